@@ -1,0 +1,49 @@
+// The D88 disk image layout, as far as this project reads it.
+//
+// A D88 file is a run of images stored back to back. Each image starts with
+// a fixed header (name, media type, disk size and a table of track offsets),
+// followed by track records. A track record is a run of sector records, each
+// a fixed sector header followed by the sector's data. All numbers are
+// unsigned little-endian.
+#pragma once
+
+#include <cstdint>
+
+// Image header.
+inline constexpr int HEADER_SIZE = 688;
+inline constexpr int MAX_IMAGES = 64;
+inline constexpr int MAX_TRACKS = 164;
+inline constexpr int DISK_NAME_OFFSET = 0;
+inline constexpr int DISK_NAME_LENGTH = 16;
+inline constexpr int MEDIA_TYPE_OFFSET = 27;
+inline constexpr int DISK_SIZE_OFFSET = 28;
+inline constexpr int TRACK_TABLE_OFFSET = 32;
+inline constexpr int TRACK_ENTRY_SIZE = 4;
+static_assert(TRACK_TABLE_OFFSET + MAX_TRACKS * TRACK_ENTRY_SIZE == HEADER_SIZE,
+              "the track table ends the header");
+
+// Sector header, in front of every sector's data.
+inline constexpr int SECTOR_HEADER_SIZE = 16;
+inline constexpr int SECTOR_C_OFFSET = 0;
+inline constexpr int SECTOR_H_OFFSET = 1;
+inline constexpr int SECTOR_R_OFFSET = 2;
+inline constexpr int SECTOR_N_OFFSET = 3;
+inline constexpr int SECTOR_COUNT_OFFSET = 4;
+inline constexpr int SECTOR_DATA_SIZE_OFFSET = 14;
+
+// Size codes whose nominal length 128 << N is a positive 32-bit value.
+inline constexpr int MAX_SIZE_CODE = 23;
+
+// Offsets and sizes are held as signed 32-bit values; anything above this
+// cannot address a byte of an image.
+inline constexpr std::uint32_t MAX_OFFSET = 0x7FFFFFFF;
+
+inline std::uint16_t readLe16(const unsigned char* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+inline std::uint32_t readLe32(const unsigned char* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+         (static_cast<std::uint32_t>(bytes[2]) << 16) |
+         (static_cast<std::uint32_t>(bytes[3]) << 24);
+}

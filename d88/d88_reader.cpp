@@ -1,0 +1,167 @@
+#include "d88/d88_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The fields of a sector header that the reader looks at.
+struct SectorRecord {
+  int c, h, r, n;
+  int count;
+  int dataSize;
+};
+
+SectorRecord decodeSectorHeader(const unsigned char* header) {
+  return SectorRecord{header[SECTOR_C_OFFSET],
+                      header[SECTOR_H_OFFSET],
+                      header[SECTOR_R_OFFSET],
+                      header[SECTOR_N_OFFSET],
+                      readLe16(header + SECTOR_COUNT_OFFSET),
+                      readLe16(header + SECTOR_DATA_SIZE_OFFSET)};
+}
+
+}  // namespace
+
+bool D88Reader::open(const char* path) {
+  if (path == nullptr) {
+    file_.close();
+    imageCount_ = 0;
+    mediaType_ = -1;
+    return true;
+  }
+  if (!file_.open(path, openError_)) return false;
+
+  // Each image starts where the one before it ends. A disk size too small to
+  // hold its own header would find the same image again, and one past the
+  // signed 32-bit range cannot be followed, so either ends the scan.
+  std::uint64_t offset = 0;
+  imageCount_ = 0;
+  while (imageCount_ < MAX_IMAGES) {
+    unsigned char header[HEADER_SIZE];
+    if (file_.readAt(offset, header, HEADER_SIZE) < static_cast<std::size_t>(HEADER_SIZE)) break;
+    imageOffsets_[imageCount_++] = static_cast<std::int32_t>(offset);
+    const std::uint32_t size = readLe32(header + DISK_SIZE_OFFSET);
+    if (size < static_cast<std::uint32_t>(HEADER_SIZE) || offset + size > MAX_OFFSET) break;
+    offset += size;
+  }
+  return true;
+}
+
+std::int32_t D88Reader::imageOffset(int index) const {
+  return index >= 0 && index < imageCount_ ? imageOffsets_[index] : -1;
+}
+
+void D88Reader::clearSelection() {
+  imageOffset_ = -1;
+  mediaType_ = -1;
+  diskSize_ = 0;
+  std::memset(diskName_, 0, sizeof diskName_);
+}
+
+bool D88Reader::selectImage(int index) {
+  if (!file_.isOpen()) return false;
+  clearSelection();
+  if (index < 0 || index >= imageCount_) return false;
+
+  unsigned char header[HEADER_SIZE];
+  if (file_.readAt(static_cast<std::uint64_t>(imageOffsets_[index]), header, HEADER_SIZE) <
+      static_cast<std::size_t>(HEADER_SIZE))
+    return false;
+
+  for (int i = 0; i < MAX_TRACKS; ++i)
+    trackOffsets_[i] = readLe32(header + TRACK_TABLE_OFFSET + TRACK_ENTRY_SIZE * i);
+  imageOffset_ = imageOffsets_[index];
+  mediaType_ = header[MEDIA_TYPE_OFFSET];
+  diskSize_ = readLe32(header + DISK_SIZE_OFFSET);
+  const unsigned char* name = header + DISK_NAME_OFFSET;
+  const unsigned char* nameEnd = std::find(name, name + DISK_NAME_LENGTH, 0);
+  std::copy(name, nameEnd, diskName_);
+  return true;
+}
+
+void D88Reader::setSectorRange(int first, int last) {
+  firstSector_ = first;
+  lastSector_ = last;
+}
+
+bool D88Reader::trackPresent(int track) const {
+  if (!file_.isOpen() || track < 0 || track >= MAX_TRACKS) return false;
+  const std::uint32_t offset = trackOffsets_[track];
+  // An offset equal to the disk size is allowed; it points just past the image.
+  return offset != 0 && diskSize_ <= MAX_OFFSET && offset <= diskSize_;
+}
+
+bool D88Reader::readSectorHeader(std::uint64_t position, unsigned char* header) {
+  return file_.readAt(position, header, SECTOR_HEADER_SIZE) ==
+         static_cast<std::size_t>(SECTOR_HEADER_SIZE);
+}
+
+int D88Reader::readSector(int track, int c, int h, int r, int n, unsigned char* dest,
+                          int maxLength) {
+  if (!trackPresent(track)) return 0;
+  std::uint64_t position = static_cast<std::uint64_t>(imageOffset_) + trackOffsets_[track];
+
+  // The count of the record just read ends the walk, and only when it names
+  // this very position; records with other counts do not stop it, the end
+  // of the file does.
+  for (std::int64_t i = 0;; ++i) {
+    unsigned char header[SECTOR_HEADER_SIZE];
+    if (!readSectorHeader(position, header)) return 0;
+    position += SECTOR_HEADER_SIZE;
+    const SectorRecord record = decodeSectorHeader(header);
+    if (record.count == 0) return 0;
+    if (record.c == c && record.h == h && record.r == r && record.n == n) {
+      const int length = std::max(0, std::min(record.dataSize, maxLength));
+      return static_cast<int>(file_.readAt(position, dest, static_cast<std::size_t>(length)));
+    }
+    position += static_cast<std::uint64_t>(record.dataSize);
+    if (i == record.count - 1) return 0;
+  }
+}
+
+int D88Reader::readSectors(int track, int c, int h, int r, int n, unsigned char* dest, int total) {
+  if (n < 0 || n > MAX_SIZE_CODE) return 0;
+  int chunk = 128 << n;
+  int done = 0;
+  while (done < total) {
+    chunk = std::min(chunk, total - done);
+    if (readSector(track, c, h, r, n, dest + done, chunk) < chunk) return done;
+    done += chunk;
+    // A sector was found, so c, h and r are byte values and track is below
+    // MAX_TRACKS: none of these steps can overflow.
+    if (r == lastSector_) {
+      ++track;
+      if (h == 0) {
+        h = 1;
+      } else {
+        h = 0;
+        ++c;
+      }
+      r = firstSector_;
+    } else {
+      ++r;
+    }
+  }
+  return done;
+}
+
+int D88Reader::listSectorIds(int track, unsigned char* out, int outLength) {
+  if (!trackPresent(track)) return 0;
+  std::uint64_t position = static_cast<std::uint64_t>(imageOffset_) + trackOffsets_[track];
+  int written = 0;
+  for (std::int64_t i = 0; outLength - written >= 4; ++i) {
+    unsigned char header[SECTOR_HEADER_SIZE];
+    if (!readSectorHeader(position, header)) break;
+    static_assert(SECTOR_H_OFFSET == SECTOR_C_OFFSET + 1 &&
+                      SECTOR_R_OFFSET == SECTOR_C_OFFSET + 2 &&
+                      SECTOR_N_OFFSET == SECTOR_C_OFFSET + 3,
+                  "C, H, R and N are listed as they are stored");
+    std::memcpy(out + written, header + SECTOR_C_OFFSET, 4);
+    written += 4;
+    const SectorRecord record = decodeSectorHeader(header);
+    position += SECTOR_HEADER_SIZE + static_cast<std::uint64_t>(record.dataSize);
+    if (i == record.count - 1) break;
+  }
+  return written;
+}

@@ -1,0 +1,74 @@
+// Sector-level access to the images of one D88 file.
+//
+// The reader finds the images of a file when it opens it, loads the header
+// of one image at a time, and reads sectors of the selected image by their
+// C, H, R and N: alone, as runs across tracks, or as a listing of a track.
+// It never prints; every operation reports through its result.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "d88/d88_format.h"
+#include "d88/positioned_file.h"
+
+class D88Reader {
+ public:
+  // With a path: opens the file and finds its images; false only when the
+  // file cannot be opened (a directory included), and then openError() says
+  // why. With nullptr: closes the file and returns true.
+  bool open(const char* path);
+  const std::error_code& openError() const { return openError_; }
+
+  int imageCount() const { return imageCount_; }
+  // File offset of image `index` as found by open(), or -1 out of range.
+  std::int32_t imageOffset(int index) const;
+
+  // Loads the header of image `index`. On failure the selection is cleared,
+  // and every sector read fails until the next successful selection.
+  bool selectImage(int index);
+
+  // The sector numbers a track runs from and to, for readSectors.
+  void setSectorRange(int first, int last);
+
+  // Copies the data of one sector, at most maxLength bytes, into dest and
+  // returns the number of bytes delivered; 0 when the sector is not there.
+  int readSector(int track, int c, int h, int r, int n, unsigned char* dest, int maxLength);
+
+  // Reads `total` bytes from consecutive sectors, stepping from the last
+  // sector of a track to the first of the next one (head 0, head 1, next
+  // cylinder). Returns the bytes read in whole chunks: total on success,
+  // 0 when even the first chunk failed or n is not a size code 0 to 23.
+  int readSectors(int track, int c, int h, int r, int n, unsigned char* dest, int total);
+
+  // Writes C, H, R, N of each sector record of a track, in stored order, into
+  // out; returns the number of bytes written, a multiple of 4.
+  int listSectorIds(int track, unsigned char* out, int outLength);
+
+  // Whether a track of the selected image can be read at all: its offset is
+  // set and lies within the disk size.
+  bool trackPresent(int track) const;
+
+  // The selected image's name (up to 16 bytes, cut at the first NUL), media
+  // type byte (-1 when nothing is selected) and disk size field.
+  std::string diskName() const { return diskName_; }
+  int mediaType() const { return mediaType_; }
+  std::uint32_t diskSize() const { return diskSize_; }
+
+ private:
+  bool readSectorHeader(std::uint64_t position, unsigned char* header);
+  void clearSelection();
+
+  PositionedFile file_;
+  std::error_code openError_;
+  int imageCount_ = 0;
+  int firstSector_ = 1;
+  int lastSector_ = 16;
+  std::int32_t imageOffsets_[MAX_IMAGES] = {};
+  std::uint32_t diskSize_ = 0;
+  std::int32_t imageOffset_ = 0;
+  std::uint32_t trackOffsets_[MAX_TRACKS] = {};
+  int mediaType_ = -1;
+  char diskName_[DISK_NAME_LENGTH + 1] = {};
+};

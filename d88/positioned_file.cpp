@@ -1,0 +1,78 @@
+#include "d88/positioned_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <ios>
+#include <limits>
+
+bool PositionedFile::open(const char* path, std::error_code& error) {
+  close();
+  std::error_code statusError;
+  if (std::filesystem::is_directory(path, statusError)) {
+    error = std::make_error_code(std::errc::is_a_directory);
+    return false;
+  }
+  // The stream itself stays unbuffered: buffer_ decides what reaches the
+  // operating system.
+  file_.pubsetbuf(nullptr, 0);
+  errno = 0;
+  if (file_.open(path, std::ios::in | std::ios::binary) == nullptr) {
+    const int reason = errno;
+    error = reason != 0 ? std::error_code(reason, std::generic_category())
+                        : std::make_error_code(std::errc::no_such_file_or_directory);
+    return false;
+  }
+  buffer_.resize(BUFFER_SIZE);
+  error.clear();
+  return true;
+}
+
+void PositionedFile::close() {
+  file_.close();
+  bufferStart_ = 0;
+  bufferLength_ = 0;
+  bufferEndsFile_ = false;
+}
+
+std::size_t PositionedFile::readAt(std::uint64_t position, unsigned char* dest,
+                                   std::size_t length) {
+  if (!isOpen() || length == 0) return 0;
+  if (length >= BUFFER_SIZE) return readFromFile(position, dest, length);
+
+  // A buffer that stopped short holds the end of the file, so it also
+  // answers for every position after its start.
+  const bool known = position >= bufferStart_ &&
+                     (bufferEndsFile_ || position - bufferStart_ + length <= bufferLength_);
+  if (!known) {
+    bufferStart_ = position;
+    bufferLength_ = readFromFile(position, buffer_.data(), buffer_.size());
+    bufferEndsFile_ = bufferLength_ < buffer_.size();
+  }
+  const std::uint64_t skip = position - bufferStart_;
+  if (skip >= bufferLength_) return 0;
+  const std::size_t available = std::min<std::size_t>(length, bufferLength_ - skip);
+  std::memcpy(dest, buffer_.data() + skip, available);
+  return available;
+}
+
+std::size_t PositionedFile::readFromFile(std::uint64_t position, unsigned char* dest,
+                                         std::size_t length) {
+  using Offset = std::streamoff;
+  if (position > static_cast<std::uint64_t>(std::numeric_limits<Offset>::max())) return 0;
+  const auto target = static_cast<Offset>(position);
+  if (file_.pubseekoff(target, std::ios::beg, std::ios::in) != std::streampos(target)) return 0;
+
+  std::size_t done = 0;
+  while (done < length) {
+    const std::size_t want = std::min<std::size_t>(
+        length - done, static_cast<std::size_t>(std::numeric_limits<int>::max()));
+    const std::streamsize got =
+        file_.sgetn(reinterpret_cast<char*>(dest + done), static_cast<std::streamsize>(want));
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+    if (static_cast<std::size_t>(got) < want) break;
+  }
+  return done;
+}

@@ -1,0 +1,37 @@
+// A read-only file read by absolute position, through one buffer of its own.
+//
+// Every read names the position it starts at, so no read depends on where an
+// earlier one stopped. A read that falls inside the bytes already buffered is
+// served from memory; any other read refills the buffer from that position,
+// which costs one seek and one read of the operating system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+class PositionedFile {
+ public:
+  static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+
+  // Opens `path` for binary reading. A directory counts as a file that
+  // cannot be opened. On failure `error` tells why.
+  bool open(const char* path, std::error_code& error);
+  void close();
+  bool isOpen() const { return file_.is_open(); }
+
+  // Copies up to `length` bytes that start at `position` into `dest` and
+  // returns how many arrived; fewer than asked means the file ended.
+  std::size_t readAt(std::uint64_t position, unsigned char* dest, std::size_t length);
+
+ private:
+  std::size_t readFromFile(std::uint64_t position, unsigned char* dest, std::size_t length);
+
+  std::filebuf file_;
+  std::vector<unsigned char> buffer_;
+  std::uint64_t bufferStart_ = 0;
+  std::size_t bufferLength_ = 0;
+  bool bufferEndsFile_ = false;
+};

@@ -1,0 +1,116 @@
+#include "extract/cut_lists.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "extract/console_texts.h"
+#include "extract/output_file.h"
+#include "extract/staging_buffer.h"
+
+namespace {
+
+// Every cut reads 256-byte sectors into the staging buffer from its start.
+constexpr int CUT_SIZE_CODE = 1;
+constexpr int CUT_OFFSET = 0;
+
+constexpr const char* DRIVER_NAME = "DRIVER";
+constexpr CutEntry DRIVER_CUT = {1, 1, 4096};  // the whole of track 1 (C 0, H 1)
+
+constexpr CutEntry DISK_A_CUTS[] = {
+    {4, 1, 256},   {43, 11, 1280}, {45, 8, 768}, {57, 3, 512},
+    {57, 5, 1792}, {57, 12, 1280}, {0, 0, 0},
+};
+
+constexpr CutEntry DISK_B_CUTS[] = {
+    {2, 1, 768},   {52, 1, 768},   {52, 4, 1024}, {52, 8, 1280},
+    {52, 13, 512}, {52, 15, 768},  // MUS205 runs on to sector 1 of track 53
+    {41, 4, 1280}, {63, 7, 1792},  {53, 2, 512},  {53, 4, 768},
+    {53, 7, 1280}, {53, 12, 1024}, {0, 0, 0},
+};
+
+constexpr CutEntry DISK_C_CUTS[] = {
+    {4, 1, 1024},
+    {0, 0, 0},
+};
+
+constexpr CutEntry UTILITY_VOL1_CUTS[] = {
+    {2, 1, 768},
+    {4, 1, 768},
+    {0, 0, 0},
+};
+
+struct KindCuts {
+  DiskKind kind;
+  bool hasDriver;
+  const char* nameFormat;  // a %02d counter numbers the rows from 0
+  const CutEntry* rows;
+};
+
+constexpr KindCuts KIND_CUTS[] = {
+    {DiskKind::DiskA, true, "MUS1%02d", DISK_A_CUTS},
+    {DiskKind::DiskB, false, "MUS2%02d", DISK_B_CUTS},
+    {DiskKind::DiskC, false, "MUS3%02d", DISK_C_CUTS},
+    {DiskKind::UtilityVol1, false, "MUS4%02d", UTILITY_VOL1_CUTS},
+};
+
+constexpr bool fitsStagingBuffer(const CutEntry* rows) {
+  for (; rows->sector != 0; ++rows)
+    if (rows->length < 0 || rows->length > STAGING_BUFFER_SIZE - CUT_OFFSET) return false;
+  return true;
+}
+static_assert(DRIVER_CUT.length <= STAGING_BUFFER_SIZE - CUT_OFFSET, "DRIVER fits the buffer");
+static_assert(fitsStagingBuffer(DISK_A_CUTS) && fitsStagingBuffer(DISK_B_CUTS) &&
+                  fitsStagingBuffer(DISK_C_CUTS) && fitsStagingBuffer(UTILITY_VOL1_CUTS),
+              "every cut fits the staging buffer");
+
+bool cutRow(D88Reader& reader, const char* name, const CutEntry& row) {
+  const CutResult result = cutFile(reader, name, row.track, row.track / 2, row.track % 2,
+                                   row.sector, CUT_SIZE_CODE, CUT_OFFSET, row.length);
+  return result == CutResult::Cut || result == CutResult::NothingRead;
+}
+
+}  // namespace
+
+CutResult cutFile(D88Reader& reader, const char* name, int track, int c, int h, int r, int n,
+                  int offset, int length) {
+  if (offset < 0 || length < 0 || length > STAGING_BUFFER_SIZE - offset)
+    return CutResult::NothingRead;
+  // Cleared first, so that no byte of an earlier read can end up in this file.
+  const int total = offset + length;
+  std::memset(stagingBuffer, 0, static_cast<std::size_t>(total));
+  const int got = reader.readSectors(track, c, h, r, n, stagingBuffer, total);
+  if (got == 0) return CutResult::NothingRead;
+
+  std::printf(CUTTING_TEXT, name);
+  // Standard error follows standard output in a shared log only if what was
+  // printed before it has left the buffer.
+  CutResult result = CutResult::Cut;
+  if (got < total) {
+    std::fflush(stdout);
+    std::fprintf(stderr, DAMAGED_CUT_TEXT, name, got, length);
+    result = CutResult::Damaged;
+  }
+  std::string reason;
+  if (!replaceFile(name, stagingBuffer + offset, static_cast<std::size_t>(length), reason)) {
+    std::fflush(stdout);
+    std::fprintf(stderr, WRITE_FAILED_TEXT, name, reason.c_str());
+    result = CutResult::WriteFailed;
+  }
+  return result;
+}
+
+bool cutDisk(D88Reader& reader, DiskKind kind) {
+  for (const KindCuts& cuts : KIND_CUTS) {
+    if (cuts.kind != kind) continue;
+    bool clean = true;
+    if (cuts.hasDriver) clean = cutRow(reader, DRIVER_NAME, DRIVER_CUT) && clean;
+    for (int k = 0; cuts.rows[k].sector != 0; ++k) {
+      char name[16];
+      std::snprintf(name, sizeof name, cuts.nameFormat, k);
+      clean = cutRow(reader, name, cuts.rows[k]) && clean;
+    }
+    return clean;
+  }
+  return true;
+}

@@ -1,0 +1,3 @@
+#include "extract/staging_buffer.h"
+
+unsigned char stagingBuffer[STAGING_BUFFER_SIZE];

@@ -1,0 +1,131 @@
+#include "d88_writer.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace d88test {
+namespace {
+
+constexpr std::size_t HEADER_BYTES = 688;
+constexpr std::size_t NAME_BYTES = 16;
+constexpr std::size_t MEDIA_TYPE_AT = 27;
+constexpr std::size_t DISK_SIZE_AT = 28;
+constexpr std::size_t TRACK_TABLE_AT = 32;
+constexpr std::size_t SECTOR_HEADER_BYTES = 16;
+
+void putLe16(Bytes& bytes, std::size_t at, unsigned value) {
+  bytes[at] = static_cast<unsigned char>(value);
+  bytes[at + 1] = static_cast<unsigned char>(value >> 8);
+}
+
+void putLe32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+void appendTrack(Bytes& bytes, const TrackSpec& track) {
+  for (const SectorSpec& sector : track.sectors) {
+    Bytes header(SECTOR_HEADER_BYTES, 0);
+    header[0] = static_cast<unsigned char>(sector.c);
+    header[1] = static_cast<unsigned char>(sector.h);
+    header[2] = static_cast<unsigned char>(sector.r);
+    header[3] = static_cast<unsigned char>(sector.n);
+    putLe16(header, 4,
+            static_cast<unsigned>(sector.count.value_or(static_cast<int>(track.sectors.size()))));
+    putLe16(header, 14,
+            static_cast<unsigned>(sector.dataSize.value_or(static_cast<int>(sector.data.size()))));
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    bytes.insert(bytes.end(), sector.data.begin(), sector.data.end());
+  }
+}
+
+}  // namespace
+
+Bytes buildImage(const ImageSpec& image) {
+  Bytes bytes(HEADER_BYTES, 0);
+  std::copy_n(image.name.begin(), std::min(image.name.size(), NAME_BYTES), bytes.begin());
+  bytes[MEDIA_TYPE_AT] = static_cast<unsigned char>(image.mediaType);
+  for (const auto& [index, track] : image.tracks) {
+    putLe32(bytes, TRACK_TABLE_AT + 4 * static_cast<std::size_t>(index),
+            static_cast<std::uint32_t>(bytes.size()));
+    appendTrack(bytes, track);
+  }
+  for (const auto& [index, offset] : image.trackOffsets)
+    putLe32(bytes, TRACK_TABLE_AT + 4 * static_cast<std::size_t>(index), offset);
+  putLe32(bytes, DISK_SIZE_AT, image.diskSize.value_or(static_cast<std::uint32_t>(bytes.size())));
+  return bytes;
+}
+
+Bytes buildFile(const std::vector<ImageSpec>& images) {
+  Bytes bytes;
+  for (const ImageSpec& image : images) {
+    const Bytes one = buildImage(image);
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  return bytes;
+}
+
+Bytes sectorPattern(int track, int r, int seed, int length) {
+  Bytes data(static_cast<std::size_t>(length));
+  for (int i = 0; i < length; ++i)
+    data[static_cast<std::size_t>(i)] =
+        static_cast<unsigned char>(i * 7 + track * 13 + r * 5 + seed);
+  if (length >= 3) {
+    data[0] = static_cast<unsigned char>(track);
+    data[1] = static_cast<unsigned char>(r);
+    data[2] = static_cast<unsigned char>(seed);
+  }
+  return data;
+}
+
+ImageSpec standardDisk(unsigned char identificationByte, const std::string& name) {
+  ImageSpec image;
+  image.name = name;
+  for (int track = 0; track < STANDARD_TRACKS; ++track) {
+    TrackSpec& spec = image.tracks[track];
+    for (int r = 1; r <= STANDARD_SECTORS; ++r)
+      spec.sectors.push_back(
+          {track / 2, track % 2, r, 1, sectorPattern(track, r, identificationByte), {}, {}});
+  }
+  image.tracks[0].sectors[15].data[0] = identificationByte;
+  return image;
+}
+
+const SectorSpec* findSector(const ImageSpec& image, int track, int r) {
+  const auto found = image.tracks.find(track);
+  if (found == image.tracks.end()) return nullptr;
+  for (const SectorSpec& sector : found->second.sectors)
+    if (sector.r == r) return &sector;
+  return nullptr;
+}
+
+SectorSpec* findSector(ImageSpec& image, int track, int r) {
+  return const_cast<SectorSpec*>(findSector(static_cast<const ImageSpec&>(image), track, r));
+}
+
+Bytes runContents(const ImageSpec& image, int track, int r, int length) {
+  constexpr std::size_t CHUNK = 256;
+  Bytes bytes;
+  while (static_cast<int>(bytes.size()) < length) {
+    const SectorSpec* sector = findSector(image, track, r);
+    const std::size_t take = std::min(CHUNK, static_cast<std::size_t>(length) - bytes.size());
+    if (sector == nullptr || sector->data.size() < take) break;
+    bytes.insert(bytes.end(), sector->data.begin(),
+                 sector->data.begin() + static_cast<std::ptrdiff_t>(take));
+    if (r == STANDARD_SECTORS) {
+      ++track;
+      r = 1;
+    } else {
+      ++r;
+    }
+  }
+  return bytes;
+}
+
+bool writeFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace d88test

@@ -1,0 +1,54 @@
+// Running a built executable in a scratch directory and capturing what it
+// prints, for the end-to-end tests (POSIX).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "d88_writer.h"
+
+namespace d88test {
+
+// A fresh, empty directory, removed with everything in it at the end.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  // Names of the entries in the directory, sorted.
+  std::vector<std::string> entries() const;
+
+ private:
+  std::string path_;
+};
+
+struct RunOptions {
+  bool mergeOutput = false;           // standard error into the standard output capture
+  std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+};
+
+struct RunResult {
+  int status = -1;  // exit status, or -1 when the process did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `args` (argv[0] is `argv0`) in `directory`.
+RunResult runProgram(const std::string& program, const std::string& argv0,
+                     const std::vector<std::string>& args, const std::string& directory,
+                     const RunOptions& options = {});
+
+// Runs the built d88cut, invoked as "d88cut", in `directory`.
+RunResult runD88cut(const std::vector<std::string>& args, const std::string& directory,
+                    const RunOptions& options = {});
+
+Bytes readFileBytes(const std::string& path);
+std::string readFileText(const std::string& path);
+
+}  // namespace d88test
