@@ -7,9 +7,7 @@
 
 #include "d88/d88_reader.h"
 #include "extract/console_texts.h"
-#include "extract/cut_lists.h"
-#include "extract/recognition.h"
-#include "extract/staging_buffer.h"
+#include "extract/image_loop.h"
 
 namespace {
 
@@ -26,13 +24,5 @@ int main(int argc, char** argv) {
     std::fputs(OPEN_FAILED_TEXT, stderr);
     return 1;
   }
-
-  bool clean = true;
-  for (int i = 0; i < reader.imageCount(); ++i) {
-    const Identification id = identifyImage(reader, i, stagingBuffer);
-    if (id.kind == nullptr) continue;
-    std::printf(RECOGNISED_TEXT, id.kind->displayName);
-    clean = cutDisk(reader, id.kind->kind) && clean;
-  }
-  return clean ? 0 : 1;
+  return cutAllImages(reader) ? 0 : 1;
 }
