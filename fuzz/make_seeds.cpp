@@ -1,0 +1,74 @@
+// Writes the fuzzers' seed corpus: the four disks, cut down to the tracks
+// their files use, and broken variants of them.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "d88_writer.h"
+
+using namespace d88test;
+
+namespace {
+
+// Only the tracks that recognition and the cut lists read, to keep seeds small.
+ImageSpec trimmedDisk(unsigned char id) {
+  ImageSpec disk = standardDisk(id);
+  const std::vector<int> used = {0, 1, 2, 3, 4, 41, 43, 45, 52, 53, 57, 58, 63};
+  ImageSpec trimmed;
+  trimmed.name = std::string("SEED ") + static_cast<char>(id);
+  for (const int track : used) trimmed.tracks[track] = disk.tracks[track];
+  return trimmed;
+}
+
+Bytes truncated(Bytes bytes, std::size_t length) {
+  bytes.resize(std::min(bytes.size(), length));
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
+    return 1;
+  }
+  const std::string dir = argv[1];
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  for (const unsigned char id : {'A', 'B', 'C', 'U'})
+    seeds.emplace_back(std::string("disk_") + static_cast<char>(id), buildImage(trimmedDisk(id)));
+  seeds.emplace_back("all_four", buildFile({trimmedDisk('U'), trimmedDisk('B'), trimmedDisk('C'),
+                                            trimmedDisk('A')}));
+
+  const Bytes c = buildImage(trimmedDisk('C'));
+  for (const std::size_t at :
+       {std::size_t{20}, std::size_t{100}, std::size_t{700}, std::size_t{688 + 272 * 15 + 20}})
+    seeds.emplace_back("truncated_" + std::to_string(at), truncated(c, at));
+
+  const std::vector<std::pair<std::string, std::function<void(ImageSpec&)>>> breakages = {
+      {"size_zero", [](ImageSpec& d) { d.diskSize = 0; }},
+      {"size_huge", [](ImageSpec& d) { d.diskSize = 0xFFFFFFFFu; }},
+      {"track_offset_one", [](ImageSpec& d) { d.trackOffsets[4] = 1; }},
+      {"track_offset_huge", [](ImageSpec& d) { d.trackOffsets[0] = 0x80000000u; }},
+      {"count_zero", [](ImageSpec& d) { d.tracks[4].sectors[0].count = 0; }},
+      {"count_max",
+       [](ImageSpec& d) {
+         for (auto& s : d.tracks[52].sectors) s.count = 65535;
+       }},
+      {"data_size_wrong", [](ImageSpec& d) { d.tracks[52].sectors[3].dataSize = 4000; }},
+      {"no_data", [](ImageSpec& d) { d.tracks[0].sectors[15].data.clear(); }},
+      {"next_head_missing", [](ImageSpec& d) { d.tracks.erase(53); }},
+  };
+  for (const auto& [name, breakIt] : breakages) {
+    ImageSpec disk = trimmedDisk(name == "next_head_missing" ? 'B' : 'C');
+    breakIt(disk);
+    seeds.emplace_back(name, buildImage(disk));
+  }
+
+  for (const auto& [name, bytes] : seeds)
+    if (!writeFile(dir + "/" + name + ".d88", bytes)) {
+      std::fprintf(stderr, "%s: cannot write %s/%s.d88\n", argv[0], dir.c_str(), name.c_str());
+      return 1;
+    }
+  return 0;
+}

@@ -1,0 +1,87 @@
+// Feeds arbitrary bytes as a D88 file to D88Reader and drives every
+// operation on every image found, at addresses taken from the input.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "d88/d88_reader.h"
+#include "fuzz_input.h"
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+// Bytes from the end of the input choose lengths and addresses, so that the
+// fuzzer can steer them without touching the image at the front.
+class Choices {
+ public:
+  Choices(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  int next() { return size_ == 0 ? 0 : data_[--size_]; }
+  int nextLength() { return (next() << 4) | (next() & 0x0F); }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+};
+
+// dest is exactly `length` bytes, so that a write past it is caught.
+int readSectorChecked(D88Reader& reader, int track, int c, int h, int r, int n, int length) {
+  std::vector<unsigned char> dest(static_cast<std::size_t>(length));
+  const int got = reader.readSector(track, c, h, r, n, dest.data(), length);
+  require(got >= 0 && got <= length);
+  return got;
+}
+
+void readSectorsChecked(D88Reader& reader, int track, int c, int h, int r, int n, int total) {
+  std::vector<unsigned char> dest(static_cast<std::size_t>(total));
+  const int got = reader.readSectors(track, c, h, r, n, dest.data(), total);
+  require(got >= 0 && got <= total);
+}
+
+void exerciseTrack(D88Reader& reader, int track, Choices& choices) {
+  for (const int room : {0, 14, 1024}) {
+    std::vector<unsigned char> ids(static_cast<std::size_t>(room));
+    const int written = reader.listSectorIds(track, ids.data(), room);
+    require(written >= 0 && written <= room && written % 4 == 0);
+    require(written == 0 || reader.trackPresent(track));
+    if (room != 1024) continue;
+    for (int i = 0; i + 4 <= written && i < 4 * 16; i += 4) {
+      const int c = ids[i], h = ids[i + 1], r = ids[i + 2], n = ids[i + 3];
+      readSectorChecked(reader, track, c, h, r, n, choices.nextLength());
+      readSectorsChecked(reader, track, c, h, r, n, choices.nextLength() * 4);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string path = fuzz::writeInput(data, size);
+  Choices choices(data, size);
+  D88Reader reader;
+  require(reader.open(path.c_str()));
+  const int count = reader.imageCount();
+  require(count >= 0 && count <= MAX_IMAGES);
+
+  for (int index = -1; index <= count; ++index) {
+    const bool selected = reader.selectImage(index);
+    require(selected == (index >= 0 && index < count));
+    require(selected || (reader.mediaType() == -1 && reader.diskName().empty()));
+    require(reader.mediaType() >= -1 && reader.mediaType() <= 255);
+    require(reader.diskName().size() <= static_cast<std::size_t>(DISK_NAME_LENGTH));
+    reader.setSectorRange(choices.next() % 20, choices.next() % 20);
+    for (int track = -1; track <= MAX_TRACKS; ++track) {
+      if (!selected && readSectorChecked(reader, track, 0, 0, 1, 1, 256) != 0) std::abort();
+      exerciseTrack(reader, track, choices);
+    }
+    // Addresses straight from the input, size codes out of range included.
+    const int track = choices.next() - 40, c = choices.next(), h = choices.next() % 3;
+    const int r = choices.next(), n = choices.next() % 28 - 2;
+    readSectorChecked(reader, track, c, h, r, n, choices.nextLength());
+    readSectorsChecked(reader, track, c, h, r, n, choices.nextLength());
+  }
+  require(reader.open(nullptr) && reader.imageCount() == 0);
+  return 0;
+}
