@@ -1,0 +1,70 @@
+// d88info: tells what each image of a D88 file holds and why d88cut does or
+// does not recognise it. Reads the file exactly as d88cut does.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "d88/d88_reader.h"
+#include "info/image_report.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "Usage: d88info [--tracks] FILE\n"
+    "Shows each image of a D88 file: its header, whether d88cut recognises it\n"
+    "and why not, and which tracks it holds.\n"
+    "\n"
+    "  --tracks  also list the C/H/R/N of every sector record of each track\n"
+    "  --help    show this help\n";
+
+struct Arguments {
+  bool help = false;
+  bool listTracks = false;
+  const char* file = nullptr;
+};
+
+bool parseArguments(int argc, char** argv, Arguments& args) {
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const char* word = argv[i];
+    if (options && std::strcmp(word, "--") == 0) {
+      options = false;
+    } else if (options && std::strcmp(word, "--help") == 0) {
+      args.help = true;
+    } else if (options && std::strcmp(word, "--tracks") == 0) {
+      args.listTracks = true;
+    } else if (options && word[0] == '-' && word[1] != '\0') {
+      return false;
+    } else if (args.file == nullptr) {
+      args.file = word;
+    } else {
+      return false;
+    }
+  }
+  return args.help || args.file != nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  if (!parseArguments(argc, argv, args)) {
+    std::fputs(USAGE, stderr);
+    return 1;
+  }
+  if (args.help) {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+
+  D88Reader reader;
+  if (!reader.open(args.file)) {
+    std::fprintf(stderr, "d88info: cannot open %s: %s\n", args.file,
+                 reader.openError().message().c_str());
+    return 1;
+  }
+  if (reader.imageCount() == 0) std::fputs("no images\n", stdout);
+  for (int i = 0; i < reader.imageCount(); ++i)
+    std::fputs(reportImage(reader, i, args.listTracks).c_str(), stdout);
+  return 0;
+}

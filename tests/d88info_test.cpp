@@ -1,0 +1,149 @@
+// d88info: what it tells about each image, and its command line.
+#include <gtest/gtest.h>
+
+#include "d88_writer.h"
+#include "info/image_report.h"
+#include "tool_runner.h"
+
+using namespace d88test;
+
+namespace {
+
+RunResult runInfo(const std::vector<std::string>& args, const std::string& directory) {
+  return runProgram(D88INFO_PATH, "d88info", args, directory);
+}
+
+TEST(ImageReport, NamesAreEscaped) {
+  const struct {
+    std::string name, expected;
+  } cases[] = {
+      {"DISK A", "DISK A"},
+      {"say \"hi\" \\o/", "say \\\"hi\\\" \\\\o/"},
+      {"\x83\x5E\x01~\x7F", "\\x83^\\x01~\\x7F"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(escapeName(c.name), c.expected) << c.name;
+}
+
+TEST(ImageReport, TrackNumbersBecomeRanges) {
+  const struct {
+    std::vector<int> numbers;
+    const char* expected;
+  } cases[] = {
+      {{}, "none"},
+      {{7}, "7"},
+      {{0, 1, 2, 3, 5, 8, 9, 10}, "0-3, 5, 8-10"},
+      {{0, 2, 4}, "0, 2, 4"},
+      {{162, 163}, "162-163"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatRanges(c.numbers), c.expected);
+}
+
+TEST(ImageReport, MediaTypesHaveNames) {
+  EXPECT_STREQ(mediaName(0x00), "2D");
+  EXPECT_STREQ(mediaName(0x10), "2DD");
+  EXPECT_STREQ(mediaName(0x20), "2HD");
+  EXPECT_STREQ(mediaName(0x30), "1D");
+  EXPECT_STREQ(mediaName(0x40), "1DD");
+  EXPECT_STREQ(mediaName(0x01), "unknown");
+  EXPECT_STREQ(mediaName(0xFF), "unknown");
+}
+
+TEST(D88info, DescribesEachImageInFileOrder) {
+  ScratchDir dir;
+  ImageSpec noId = standardDisk('A', "NO ID");
+  findSector(noId, 0, 16)->r = 17;
+  ImageSpec gaps = standardDisk('Q');
+  gaps.name = std::string("\x83\x5E\"GAPS\"\\", 9);
+  gaps.mediaType = 0x20;
+  gaps.trackOffsets[4] = 0;
+  gaps.trackOffsets[6] = 0;
+  gaps.trackOffsets[7] = 0xFFFFFFFFu;  // beyond the disk size
+  for (int t = 10; t < 80; ++t) gaps.tracks.erase(t);
+  ImageSpec none;
+  none.mediaType = 0x77;
+  const std::vector<ImageSpec> images = {standardDisk('A', "DISK A"),
+                                         standardDisk('B'),
+                                         standardDisk('C'),
+                                         standardDisk('U'),
+                                         noId,
+                                         gaps,
+                                         none};
+  ASSERT_TRUE(writeFile(dir.file("in.d88"), buildFile(images)));
+  const RunResult run = runInfo({"in.d88"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "image 0: offset 0, disk size 348848, media 0x00 (2D), name \"DISK A\"\n"
+            "  recognised as Disk A\n"
+            "  tracks: 80 present, 0-79\n"
+            "image 1: offset 348848, disk size 348848, media 0x00 (2D), name \"\"\n"
+            "  recognised as Disk B\n"
+            "  tracks: 80 present, 0-79\n"
+            "image 2: offset 697696, disk size 348848, media 0x00 (2D), name \"\"\n"
+            "  recognised as Disk C\n"
+            "  tracks: 80 present, 0-79\n"
+            "image 3: offset 1046544, disk size 348848, media 0x00 (2D), name \"\"\n"
+            "  recognised as Utility Vol.1\n"
+            "  tracks: 80 present, 0-79\n"
+            "image 4: offset 1395392, disk size 348848, media 0x00 (2D), name \"NO ID\"\n"
+            "  not recognised: no identification sector (track 0, C 0 H 0 R 16 N 1)\n"
+            "  tracks: 80 present, 0-79\n"
+            "image 5: offset 1744240, disk size 44208, media 0x20 (2HD), name "
+            "\"\\x83^\\\"GAPS\\\"\\\\\"\n"
+            "  not recognised: identification byte 0x51\n"
+            "  tracks: 7 present, 0-3, 5, 8-9\n"
+            "image 6: offset 1788448, disk size 688, media 0x77 (unknown), name \"\"\n"
+            "  not recognised: no identification sector (track 0, C 0 H 0 R 16 N 1)\n"
+            "  tracks: 0 present, none\n");
+}
+
+TEST(D88info, ListsTheRecordsOfEveryPresentTrack) {
+  ScratchDir dir;
+  ImageSpec image;
+  for (const int r : {3, 1, 2})
+    image.tracks[52].sectors.push_back({26, 0, r, 1, Bytes(256, 0), {}, {}});
+  image.tracks[53].sectors.push_back({26, 1, 1, 2, Bytes(512, 0), {}, {}});
+  image.tracks[54].sectors.push_back({99, 7, 200, 3, Bytes(0), {}, {}});
+  ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(image)));
+  const RunResult run = runInfo({"--tracks", "in.d88"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  const std::string header =
+      "image 0: offset 0, disk size 2048, media 0x00 (2D), name \"\"\n"
+      "  not recognised: no identification sector (track 0, C 0 H 0 R 16 N 1)\n";
+  EXPECT_EQ(run.out, header +
+                         "  tracks: 3 present, 52-54\n"
+                         "    track 52 (C 26 H 0): 3 sectors: 26/0/3/1 26/0/1/1 26/0/2/1\n"
+                         "    track 53 (C 26 H 1): 1 sector: 26/1/1/2\n"
+                         "    track 54 (C 27 H 0): 1 sector: 99/7/200/3\n");
+  EXPECT_EQ(runInfo({"in.d88", "--tracks"}, dir.path()).out, run.out) << "options go anywhere";
+}
+
+TEST(D88info, CommandLineAndErrors) {
+  ScratchDir dir;
+  ASSERT_TRUE(writeFile(dir.file("empty.d88"), {}));
+  const RunResult empty = runInfo({"empty.d88"}, dir.path());
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out, "no images\n");
+
+  const RunResult help = runInfo({"--help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: d88info [--tracks] FILE\n", 0), 0u);
+  EXPECT_EQ(help.err, "");
+
+  const std::vector<std::vector<std::string>> wrong = {{}, {"a", "b"}, {"--tracks"}, {"-x", "a"}};
+  for (const auto& args : wrong) {
+    const RunResult run = runInfo(args, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, help.out);
+  }
+
+  const RunResult dashed = runInfo({"--", "-odd.d88"}, dir.path());
+  EXPECT_EQ(dashed.err, "d88info: cannot open -odd.d88: No such file or directory\n");
+  const RunResult directory = runInfo({"."}, dir.path());
+  EXPECT_EQ(directory.status, 1);
+  EXPECT_EQ(directory.err, "d88info: cannot open .: Is a directory\n");
+}
+
+}  // namespace
