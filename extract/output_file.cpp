@@ -49,6 +49,9 @@ bool replaceFile(const std::string& name, const unsigned char* data, std::size_t
     return false;
   }
 
+  // The file is written in one piece, so a stream buffer would only cost a
+  // copy and a look at the file to size itself.
+  std::setvbuf(file, nullptr, _IONBF, 0);
   errno = 0;
   const bool written = std::fwrite(data, 1, length, file) == length;
   error = errno;

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Measures whole runs of d88cut on generated inputs: 16, 32 and 64 images of
+Disk B, and as many images that are none of the four disks. Reports the
+median wall time of RUNS runs, the peak resident memory (/usr/bin/time -v)
+and the number of system calls (strace -c -f, when strace is installed).
+
+usage: bench/run.py BUILD_DIR [--runs N] [--check]
+--check fails when a run of 64 images misses its target."""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+# Targets for 64 images: (system calls, peak resident KiB or None).
+TARGETS = {"diskb": (6500, 4096), "other": (400, None)}
+SIZES = (16, 32, 64)
+
+
+def run_once(tool, image, scratch, wrapper=()):
+    for name in os.listdir(scratch):
+        os.remove(os.path.join(scratch, name))
+    return subprocess.run([*wrapper, tool, image], cwd=scratch, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True, errors="replace", check=False)
+
+
+def peak_kib(tool, image, scratch):
+    run = run_once(tool, image, scratch, ("/usr/bin/time", "-v"))
+    match = re.search(r"Maximum resident set size \(kbytes\): (\d+)", run.stderr)
+    return int(match.group(1)) if match else None
+
+
+def syscalls(tool, image, scratch):
+    if shutil.which("strace") is None:
+        return None
+    run = run_once(tool, image, scratch, ("strace", "-c", "-f"))
+    # The closing line: % time, seconds, usecs/call, calls, errors, "total".
+    total = re.search(r"^\s*[\d.]+\s+[\d.]+\s+\d+\s+(\d+)\s+(?:\d+\s+)?total$", run.stderr, re.MULTILINE)
+    return int(total.group(1)) if total else None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    tool = os.path.abspath(os.path.join(args.build, "d88cut"))
+    make_input = os.path.abspath(os.path.join(args.build, "bench", "make_bench_input"))
+
+    failures = []
+    print(f"{'input':<14}{'images':>7}{'MB':>8}{'files':>7}{'median ms':>11}{'peak KiB':>10}{'syscalls':>10}")
+    with tempfile.TemporaryDirectory() as work:
+        scratch = os.path.join(work, "out")
+        os.mkdir(scratch)
+        for kind in TARGETS:
+            for count in SIZES:
+                image = os.path.join(work, f"{kind}{count}.d88")
+                subprocess.run([make_input, kind, str(count), image], check=True)
+                times = []
+                for _ in range(args.runs):
+                    start = time.perf_counter()
+                    run = run_once(tool, image, scratch)
+                    times.append(time.perf_counter() - start)
+                    if run.returncode != 0:
+                        sys.exit(f"d88cut failed on {image}: {run.stderr}")
+                files = run.stdout.count("cutting ... ")
+                peak = peak_kib(tool, image, scratch)
+                calls = syscalls(tool, image, scratch)
+                size = os.path.getsize(image) / 1e6
+                print(f"{kind:<14}{count:>7}{size:>8.1f}{files:>7}{statistics.median(times) * 1000:>11.1f}"
+                      f"{peak if peak is not None else '-':>10}{calls if calls is not None else '-':>10}")
+                if count == 64:
+                    max_calls, max_kib = TARGETS[kind]
+                    if calls is not None and calls > max_calls:
+                        failures.append(f"{kind} x64: {calls} system calls, target {max_calls}")
+                    if max_kib is not None and peak is not None and peak > max_kib:
+                        failures.append(f"{kind} x64: peak {peak} KiB, target {max_kib}")
+    for failure in failures:
+        print(f"over target: {failure}")
+    if args.check and failures:
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
