@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
   if (argc != 4 || (std::strcmp(argv[1], "diskb") != 0 && std::strcmp(argv[1], "other") != 0)) {
-    std::fprintf(stderr, "usage: %s diskb|other COUNT OUTPUT.d88\n", argc > 0 ? argv[0] : "make_input");
+    std::fprintf(stderr, "usage: %s diskb|other COUNT OUTPUT.d88\n",
+                 argc > 0 ? argv[0] : "make_input");
     return 1;
   }
   const unsigned char id = std::strcmp(argv[1], "diskb") == 0 ? 'B' : 'Z';

@@ -70,7 +70,8 @@ bool D88Reader::selectImage(int index) {
     return false;
 
   for (int i = 0; i < MAX_TRACKS; ++i)
-    trackOffsets_[i] = readLe32(header + TRACK_TABLE_OFFSET + TRACK_ENTRY_SIZE * i);
+    trackOffsets_[i] =
+        readLe32(header + TRACK_TABLE_OFFSET + static_cast<std::size_t>(TRACK_ENTRY_SIZE) * i);
   imageOffset_ = imageOffsets_[index];
   mediaType_ = header[MEDIA_TYPE_OFFSET];
   diskSize_ = readLe32(header + DISK_SIZE_OFFSET);

@@ -14,7 +14,7 @@
 
 class PositionedFile {
  public:
-  static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+  static constexpr std::size_t BUFFER_SIZE = std::size_t{64} * 1024;
 
   // Opens `path` for binary reading. A directory counts as a file that
   // cannot be opened. On failure `error` tells why.

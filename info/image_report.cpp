@@ -29,7 +29,7 @@ std::string trackLine(D88Reader& reader, int track) {
                      (count == 1 ? " sector" : " sectors");
   for (int i = 0; i < count; ++i) {
     line += i == 0 ? ": " : " ";
-    const unsigned char* id = ids + 4 * i;
+    const unsigned char* id = ids + static_cast<std::size_t>(4) * i;
     line += std::to_string(id[0]) + "/" + std::to_string(id[1]) + "/" + std::to_string(id[2]) +
             "/" + std::to_string(id[3]);
   }

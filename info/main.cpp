@@ -33,12 +33,10 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
       args.help = true;
     } else if (options && std::strcmp(word, "--tracks") == 0) {
       args.listTracks = true;
-    } else if (options && word[0] == '-' && word[1] != '\0') {
-      return false;
-    } else if (args.file == nullptr) {
-      args.file = word;
+    } else if ((options && word[0] == '-' && word[1] != '\0') || args.file != nullptr) {
+      return false;  // an unknown option, or a second file
     } else {
-      return false;
+      args.file = word;
     }
   }
   return args.help || args.file != nullptr;
