@@ -15,7 +15,7 @@ bool PositionedFile::open(const char* path, std::error_code& error) {
     return false;
   }
   // The stream itself stays unbuffered: buffer_ decides what reaches the
-  // operating system.
+  // operating system. Some libraries take this before open, others after.
   file_.pubsetbuf(nullptr, 0);
   errno = 0;
   if (file_.open(path, std::ios::in | std::ios::binary) == nullptr) {
@@ -24,6 +24,7 @@ bool PositionedFile::open(const char* path, std::error_code& error) {
                         : std::make_error_code(std::errc::no_such_file_or_directory);
     return false;
   }
+  file_.pubsetbuf(nullptr, 0);
   buffer_.resize(BUFFER_SIZE);
   error.clear();
   return true;
