@@ -17,26 +17,41 @@ constexpr int CUT_OFFSET = 0;
 constexpr const char* DRIVER_NAME = "DRIVER";
 constexpr CutEntry DRIVER_CUT = {1, 1, 4096};  // the whole of track 1 (C 0, H 1)
 
+// {track, first sector, length}, one row per file, numbered from 0.
 constexpr CutEntry DISK_A_CUTS[] = {
-    {4, 1, 256},   {43, 11, 1280}, {45, 8, 768}, {57, 3, 512},
-    {57, 5, 1792}, {57, 12, 1280}, {0, 0, 0},
+    {4, 1, 256},     // MUS100
+    {43, 11, 1280},  // MUS101
+    {45, 8, 768},    // MUS102
+    {57, 3, 512},    // MUS103
+    {57, 5, 1792},   // MUS104
+    {57, 12, 1280},  // MUS105
+    {0, 0, 0},
 };
 
 constexpr CutEntry DISK_B_CUTS[] = {
-    {2, 1, 768},   {52, 1, 768},   {52, 4, 1024}, {52, 8, 1280},
-    {52, 13, 512}, {52, 15, 768},  // MUS205 runs on to sector 1 of track 53
-    {41, 4, 1280}, {63, 7, 1792},  {53, 2, 512},  {53, 4, 768},
-    {53, 7, 1280}, {53, 12, 1024}, {0, 0, 0},
+    {2, 1, 768},     // MUS200
+    {52, 1, 768},    // MUS201
+    {52, 4, 1024},   // MUS202
+    {52, 8, 1280},   // MUS203
+    {52, 13, 512},   // MUS204
+    {52, 15, 768},   // MUS205: runs on to sector 1 of track 53 (C 26, H 1)
+    {41, 4, 1280},   // MUS206
+    {63, 7, 1792},   // MUS207
+    {53, 2, 512},    // MUS208
+    {53, 4, 768},    // MUS209
+    {53, 7, 1280},   // MUS210
+    {53, 12, 1024},  // MUS211
+    {0, 0, 0},
 };
 
 constexpr CutEntry DISK_C_CUTS[] = {
-    {4, 1, 1024},
+    {4, 1, 1024},  // MUS300
     {0, 0, 0},
 };
 
 constexpr CutEntry UTILITY_VOL1_CUTS[] = {
-    {2, 1, 768},
-    {4, 1, 768},
+    {2, 1, 768},  // MUS400
+    {4, 1, 768},  // MUS401
     {0, 0, 0},
 };
 

@@ -189,12 +189,8 @@ TEST_F(CutTest, FailedWriteKeepsTheEarlierFile) {
   EXPECT_EQ(run.out, recognised("Disk A") + cutLines(DISK_A_FILES));
   EXPECT_EQ(run.err, "error: cannot write DRIVER: File too large\n");
   EXPECT_EQ(readFileBytes(out_.file("DRIVER")), earlier);
-  std::vector<ExpectedFile> rest(DISK_A_FILES.begin() + 1, DISK_A_FILES.end());
-  rest.insert(rest.begin(), ExpectedFile{"DRIVER", 0, 0, 0});
-  EXPECT_EQ(out_.entries().size(), rest.size()) << "no temporary file left";
-  for (std::size_t i = 1; i < rest.size(); ++i)
-    EXPECT_EQ(readFileBytes(out_.file(rest[i].name)),
-              runContents(diskA, rest[i].track, rest[i].sector, rest[i].length));
+  std::filesystem::remove(out_.file("DRIVER"));
+  expectFiles(diskA, std::vector<ExpectedFile>(DISK_A_FILES.begin() + 1, DISK_A_FILES.end()));
 }
 
 TEST_F(CutTest, ExistingFilesAreReplaced) {

@@ -81,9 +81,9 @@ ImageSpec standardDisk(unsigned char identificationByte, const std::string& name
   ImageSpec image;
   image.name = name;
   for (int track = 0; track < STANDARD_TRACKS; ++track) {
-    TrackSpec& spec = image.tracks[track];
+    TrackSpec& stored = image.tracks[track];
     for (int r = 1; r <= STANDARD_SECTORS; ++r)
-      spec.sectors.push_back(
+      stored.sectors.push_back(
           {track / 2, track % 2, r, 1, sectorPattern(track, r, identificationByte), {}, {}});
   }
   image.tracks[0].sectors[15].data[0] = identificationByte;
