@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes as a D88 file to D88Reader and drives every
-// operation on every image found, at addresses taken from the input.
+// operation on every image found, at addresses taken from the input, and
+// builds d88info's report of each image.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "d88/d88_reader.h"
 #include "fuzz_input.h"
+#include "info/image_report.h"
 
 namespace {
 
@@ -82,6 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readSectorChecked(reader, track, c, h, r, n, choices.nextLength());
     readSectorsChecked(reader, track, c, h, r, n, choices.nextLength());
   }
+  // d88info's report of every image, which must stay plain ASCII.
+  for (int index = 0; index < count; ++index)
+    for (const char ch : reportImage(reader, index, true))
+      require(ch == '\n' || (ch >= 0x20 && ch < 0x7F));
+
   require(reader.open(nullptr) && reader.imageCount() == 0);
   return 0;
 }
