@@ -193,6 +193,22 @@ TEST_F(CutTest, FailedWriteKeepsTheEarlierFile) {
   expectFiles(diskA, std::vector<ExpectedFile>(DISK_A_FILES.begin() + 1, DISK_A_FILES.end()));
 }
 
+// A temporary name that is taken, by a file or anything else, is never
+// written through: the cut takes the next fresh name.
+TEST_F(CutTest, TemporaryFilesTakeFreshNames) {
+  const Bytes stray = {'k', 'e', 'e', 'p'};
+  ASSERT_TRUE(writeFile(out_.file(".MUS300.d88cut-0.tmp"), stray));
+  ASSERT_TRUE(std::filesystem::create_directory(out_.file(".MUS300.d88cut-1.tmp")));
+  const ImageSpec diskC = standardDisk('C');
+  const RunResult run = runOn({diskC});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(readFileBytes(out_.file(".MUS300.d88cut-0.tmp")), stray);
+  EXPECT_EQ(readFileBytes(out_.file("MUS300")), runContents(diskC, 4, 1, 1024));
+  EXPECT_EQ(out_.entries(),
+            (std::vector<std::string>{".MUS300.d88cut-0.tmp", ".MUS300.d88cut-1.tmp", "MUS300"}));
+}
+
 TEST_F(CutTest, ExistingFilesAreReplaced) {
   ASSERT_TRUE(writeFile(out_.file("MUS300"), Bytes(5000, 'x')));
   const ImageSpec diskC = standardDisk('C');
