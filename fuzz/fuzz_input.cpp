@@ -1,21 +1,17 @@
 #include "fuzz_input.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "scratch_dir.h"
 
 namespace fuzz {
 
 const std::string& scratchDirectory() {
-  static const std::string path = [] {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/d88fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return path;
+  // Removed when the process exits normally, as a fuzzer does at the end of
+  // its time.
+  static const d88test::ScratchDir scratch;
+  return scratch.path();
 }
 
 std::string writeInput(const std::uint8_t* data, std::size_t size) {

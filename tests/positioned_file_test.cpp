@@ -26,12 +26,23 @@ TEST(PositionedFile, ReadsMatchTheFileWhereverTheyFall) {
     std::uint64_t position;
     std::size_t length;
   } reads[] = {
-      {0, 16},         {16, 688},        {B - 8, 16},  // straddles the end of the first fill
-      {8, 8},          {B + 100, 5000},  {100, 1},     // back before the buffer
-      {0, B},          {5, B + 7},  // as long as the buffer or longer: read directly
-      {SIZE - 10, 10}, {SIZE - 10, 100}, {SIZE, 16},
-      {SIZE + 5, 16},                                                  // the end of the file
-      {SIZE - 20, 4},  {3, 0},           {~std::uint64_t{0} - 4, 16},  // nothing to read
+      // clang-format off
+      {0, 16},
+      {16, 688},
+      {B - 8, 16},                  // straddles the end of the first fill
+      {8, 8},
+      {B + 100, 5000},
+      {100, 1},                     // back before the buffer
+      {0, B},                       // as long as the buffer or longer: read directly
+      {5, B + 7},
+      {SIZE - 10, 10},              // up to the end of the file
+      {SIZE - 10, 100},             // past it
+      {SIZE - 20, 4},
+      {SIZE, 16},                   // nothing to read
+      {SIZE + 5, 16},
+      {3, 0},
+      {~std::uint64_t{0} - 4, 16},
+      // clang-format on
   };
   for (const auto& r : reads) {
     SCOPED_TRACE(r.position);
