@@ -1,49 +1,147 @@
 #include "extract/output_file.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 constexpr int MAX_TEMPORARY_NAMES = 1000;
 
+// The temporary file this process has created and not yet renamed or
+// removed. The signal handler reads it, so it is a fixed buffer, filled in
+// before the file exists, and the flag is set only once the file is ours.
+char temporaryName[512];
+volatile std::sig_atomic_t temporaryIsOurs = 0;
+
+// ---- The platform's part: signals that end a run, and holding them off.
+
+#ifdef _WIN32
+
+// Ctrl+C and Ctrl+Break; the C runtime runs the handler on a thread of its
+// own, so there is nothing to hold off.
+constexpr int INTERRUPTS[] = {SIGINT, SIGBREAK};
+
+void removeNow(const char* path) { _unlink(path); }
+
+class InterruptsHeld {
+ public:
+  InterruptsHeld() {}  // user-provided, so that a held scope is not an unused variable
+};
+
+#else
+
+constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
+
+void removeNow(const char* path) { unlink(path); }
+
+// Holds the interrupts back while the flag and the file disagree: between
+// creating the file and setting the flag, or renaming it and clearing the
+// flag. One that arrives meanwhile is delivered when the hold ends.
+class InterruptsHeld {
+ public:
+  InterruptsHeld() {
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    for (const int signal : INTERRUPTS) sigaddset(&interrupts, signal);
+    sigprocmask(SIG_BLOCK, &interrupts, &saved_);
+  }
+  ~InterruptsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+#endif
+
+// Removes our temporary file, then lets the signal end the process as it
+// would have, so that the caller sees the usual status. Only async-signal-safe
+// calls: unlink, signal and raise.
+extern "C" void removeTemporaryAndDie(int signal) {
+  if (temporaryIsOurs != 0) {
+    removeNow(temporaryName);
+    temporaryIsOurs = 0;
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// A signal that was ignored when the process started (nohup, a background
+// job) stays ignored.
+void watchInterrupts() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  for (const int signal : INTERRUPTS)
+    if (std::signal(signal, removeTemporaryAndDie) == SIG_IGN) std::signal(signal, SIG_IGN);
+}
+
+// ---- Writing through a temporary file.
+
 std::string systemReason(int error) {
   return std::generic_category().message(error != 0 ? error : EIO);
 }
 
-bool exists(const std::string& path) {
+bool exists(const char* path) {
   std::error_code ignored;
   return std::filesystem::symlink_status(path, ignored).type() !=
          std::filesystem::file_type::not_found;
 }
 
-// Opens a file under a name that no file had, for binary writing. "x" makes
-// the creation exclusive; a C library that does not know it refuses the
-// mode with EINVAL, and then a name is taken only when nothing stands there.
-std::FILE* createFresh(const std::string& name, std::string& freshName, int& error) {
+// Opens a file under a name that no file had, for binary writing, and makes
+// it the temporary file. "x" makes the creation exclusive; a C library that
+// does not know it refuses the mode with EINVAL, and then a name is taken
+// only when nothing stands there.
+std::FILE* createTemporary(const std::string& name, int& error) {
   error = EEXIST;
   for (int attempt = 0; attempt < MAX_TEMPORARY_NAMES; ++attempt) {
-    freshName = "." + name + ".d88cut-" + std::to_string(attempt) + ".tmp";
+    const int length = std::snprintf(temporaryName, sizeof temporaryName, ".%s.d88cut-%d.tmp",
+                                     name.c_str(), attempt);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof temporaryName) {
+      error = ENAMETOOLONG;
+      return nullptr;
+    }
+    const InterruptsHeld held;
     errno = 0;
-    std::FILE* file = std::fopen(freshName.c_str(), "wbx");
-    if (file == nullptr && errno == EINVAL && !exists(freshName))
-      file = std::fopen(freshName.c_str(), "wb");
-    if (file != nullptr) return file;
+    std::FILE* file = std::fopen(temporaryName, "wbx");
+    if (file == nullptr && errno == EINVAL && !exists(temporaryName))
+      file = std::fopen(temporaryName, "wb");
+    if (file != nullptr) {
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      temporaryIsOurs = 1;
+      return file;
+    }
     error = errno;
     if (error != EEXIST) return nullptr;
   }
   return nullptr;
 }
 
+void removeTemporary() {
+  const InterruptsHeld held;
+  std::remove(temporaryName);
+  temporaryIsOurs = 0;
+}
+
 }  // namespace
 
 bool replaceFile(const std::string& name, const unsigned char* data, std::size_t length,
                  std::string& reason) {
-  std::string temporary;
+  watchInterrupts();
   int error = 0;
-  std::FILE* file = createFresh(name, temporary, error);
+  std::FILE* file = createTemporary(name, error);
   if (file == nullptr) {
     reason = systemReason(error);
     return false;
@@ -59,7 +157,7 @@ bool replaceFile(const std::string& name, const unsigned char* data, std::size_t
   const bool closed = std::fclose(file) == 0;
   if (written && !closed) error = errno;
   if (!written || !closed) {
-    std::remove(temporary.c_str());
+    removeTemporary();
     reason = systemReason(error);
     return false;
   }
@@ -67,9 +165,13 @@ bool replaceFile(const std::string& name, const unsigned char* data, std::size_t
   // std::filesystem::rename replaces an existing file on every platform,
   // where std::rename does not on Windows.
   std::error_code renameError;
-  std::filesystem::rename(temporary, name, renameError);
+  {
+    const InterruptsHeld held;
+    std::filesystem::rename(temporaryName, name, renameError);
+    if (!renameError) temporaryIsOurs = 0;
+  }
   if (renameError) {
-    std::remove(temporary.c_str());
+    removeTemporary();
     reason = renameError.message();
     return false;
   }
