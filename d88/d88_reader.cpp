@@ -125,26 +125,24 @@ int D88Reader::readSectors(int track, int c, int h, int r, int n, unsigned char*
   if (n < 0 || n > MAX_SIZE_CODE) return 0;
   int chunk = 128 << n;
   int done = 0;
+  SectorAddress at{track, c, h, r};
   while (done < total) {
     chunk = std::min(chunk, total - done);
-    if (readSector(track, c, h, r, n, dest + done, chunk) < chunk) return done;
+    if (readSector(at.track, at.c, at.h, at.r, n, dest + done, chunk) < chunk) return done;
     done += chunk;
-    // A sector was found, so c, h and r are byte values and track is below
-    // MAX_TRACKS: none of these steps can overflow.
-    if (r == lastSector_) {
-      ++track;
-      if (h == 0) {
-        h = 1;
-      } else {
-        h = 0;
-        ++c;
-      }
-      r = firstSector_;
-    } else {
-      ++r;
-    }
+    at = nextInRun(at);
   }
   return done;
+}
+
+SectorAddress D88Reader::nextInRun(const SectorAddress& at) const {
+  // Runs step through tracks as cylinder * 2 + head: head 0, head 1, then
+  // the next cylinder. A run stops at the first sector it cannot find, so
+  // c, h and r stay byte values and track stays below MAX_TRACKS + 1: none
+  // of these steps can overflow.
+  if (at.r != lastSector_) return {at.track, at.c, at.h, at.r + 1};
+  if (at.h == 0) return {at.track + 1, at.c, 1, firstSector_};
+  return {at.track + 1, at.c + 1, 0, firstSector_};
 }
 
 int D88Reader::listSectorIds(int track, unsigned char* out, int outLength) {

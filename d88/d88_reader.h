@@ -13,6 +13,11 @@
 #include "d88/d88_format.h"
 #include "d88/positioned_file.h"
 
+// Where a sector lies: its track index and the C, H and R its header carries.
+struct SectorAddress {
+  int track, c, h, r;
+};
+
 class D88Reader {
  public:
   // With a path: opens the file and finds its images; false only when the
@@ -41,6 +46,10 @@ class D88Reader {
   // cylinder). Returns the bytes read in whole chunks: total on success,
   // 0 when even the first chunk failed or n is not a size code 0 to 23.
   int readSectors(int track, int c, int h, int r, int n, unsigned char* dest, int total);
+
+  // The sector a run reads after `at`: the next R, or after the last sector
+  // of a track the first one of the next track.
+  SectorAddress nextInRun(const SectorAddress& at) const;
 
   // Writes C, H, R, N of each sector record of a track, in stored order, into
   // out; returns the number of bytes written, a multiple of 4.

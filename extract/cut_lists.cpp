@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "extract/console_texts.h"
 #include "extract/output_file.h"
@@ -10,8 +11,7 @@
 
 namespace {
 
-// Every cut reads 256-byte sectors into the staging buffer from its start.
-constexpr int CUT_SIZE_CODE = 1;
+// Every cut reads into the staging buffer from its start.
 constexpr int CUT_OFFSET = 0;
 
 constexpr const char* DRIVER_NAME = "DRIVER";
@@ -79,35 +79,29 @@ static_assert(fitsStagingBuffer(DISK_A_CUTS) && fitsStagingBuffer(DISK_B_CUTS) &
                   fitsStagingBuffer(DISK_C_CUTS) && fitsStagingBuffer(UTILITY_VOL1_CUTS),
               "every cut fits the staging buffer");
 
-bool cutRow(D88Reader& reader, const char* name, const CutEntry& row) {
-  const CutResult result = cutFile(reader, name, row.track, row.track / 2, row.track % 2,
-                                   row.sector, CUT_SIZE_CODE, CUT_OFFSET, row.length);
-  return result == CutResult::Cut || result == CutResult::NothingRead;
+const KindCuts* findCuts(DiskKind kind) {
+  for (const KindCuts& cuts : KIND_CUTS)
+    if (cuts.kind == kind) return &cuts;
+  return nullptr;
 }
 
-}  // namespace
-
-CutResult cutFile(D88Reader& reader, const char* name, int track, int c, int h, int r, int n,
-                  int offset, int length) {
-  if (offset < 0 || length < 0 || length > STAGING_BUFFER_SIZE - offset)
-    return CutResult::NothingRead;
-  // Cleared first, so that no byte of an earlier read can end up in this file.
-  const int total = offset + length;
-  std::memset(stagingBuffer, 0, static_cast<std::size_t>(total));
-  const int got = reader.readSectors(track, c, h, r, n, stagingBuffer, total);
-  if (got == 0) return CutResult::NothingRead;
+// Prints the cut line and writes the file from the staging buffer, once
+// readCut delivered `got` bytes of its run.
+CutResult writeCut(const NamedCut& cut, int got) {
+  const char* name = cut.name;
+  const int length = cut.entry.length;
+  CutResult result = judgeCut(cut.entry, got);
+  if (result == CutResult::NothingRead) return result;
 
   std::printf(CUTTING_TEXT, name);
   // Standard error follows standard output in a shared log only if what was
   // printed before it has left the buffer.
-  CutResult result = CutResult::Cut;
-  if (got < total) {
+  if (result == CutResult::Damaged) {
     std::fflush(stdout);
     std::fprintf(stderr, DAMAGED_CUT_TEXT, name, got, length);
-    result = CutResult::Damaged;
   }
   std::string reason;
-  if (!replaceFile(name, stagingBuffer + offset, static_cast<std::size_t>(length), reason)) {
+  if (!replaceFile(name, stagingBuffer + CUT_OFFSET, static_cast<std::size_t>(length), reason)) {
     std::fflush(stdout);
     std::fprintf(stderr, WRITE_FAILED_TEXT, name, reason.c_str());
     result = CutResult::WriteFailed;
@@ -115,17 +109,45 @@ CutResult cutFile(D88Reader& reader, const char* name, int track, int c, int h, 
   return result;
 }
 
-bool cutDisk(D88Reader& reader, DiskKind kind) {
-  for (const KindCuts& cuts : KIND_CUTS) {
-    if (cuts.kind != kind) continue;
-    bool clean = true;
-    if (cuts.hasDriver) clean = cutRow(reader, DRIVER_NAME, DRIVER_CUT) && clean;
-    for (int k = 0; cuts.rows[k].sector != 0; ++k) {
-      char name[16];
-      std::snprintf(name, sizeof name, cuts.nameFormat, k);
-      clean = cutRow(reader, name, cuts.rows[k]) && clean;
-    }
-    return clean;
+}  // namespace
+
+std::vector<NamedCut> cutList(DiskKind kind) {
+  std::vector<NamedCut> list;
+  const KindCuts* cuts = findCuts(kind);
+  if (cuts == nullptr) return list;
+  if (cuts->hasDriver) {
+    list.push_back({{}, DRIVER_CUT});
+    std::snprintf(list.back().name, sizeof list.back().name, "%s", DRIVER_NAME);
   }
-  return true;
+  for (int k = 0; cuts->rows[k].sector != 0; ++k) {
+    list.push_back({{}, cuts->rows[k]});
+    std::snprintf(list.back().name, sizeof list.back().name, cuts->nameFormat, k);
+  }
+  return list;
+}
+
+CutResult judgeCut(const CutEntry& entry, int got) {
+  if (got == 0) return CutResult::NothingRead;
+  return got < CUT_OFFSET + entry.length ? CutResult::Damaged : CutResult::Cut;
+}
+
+int readCut(D88Reader& reader, const CutEntry& entry) {
+  // Cleared first, so that no byte of an earlier read can end up in a file.
+  const int total = CUT_OFFSET + entry.length;
+  std::memset(stagingBuffer, 0, static_cast<std::size_t>(total));
+  return reader.readSectors(entry.track, entry.track / 2, entry.track % 2, entry.sector,
+                            CUT_SIZE_CODE, stagingBuffer, total);
+}
+
+CutResult cutFile(D88Reader& reader, const NamedCut& cut) {
+  return writeCut(cut, readCut(reader, cut.entry));
+}
+
+bool cutDisk(D88Reader& reader, DiskKind kind) {
+  bool clean = true;
+  for (const NamedCut& cut : cutList(kind)) {
+    const CutResult result = cutFile(reader, cut);
+    clean = (result == CutResult::Cut || result == CutResult::NothingRead) && clean;
+  }
+  return clean;
 }

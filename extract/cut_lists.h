@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "d88/d88_reader.h"
 #include "extract/disk_kinds.h"
@@ -14,6 +15,19 @@ struct CutEntry {
   std::int32_t length;  // bytes to write
 };
 
+// Every cut reads runs of 256-byte sectors.
+inline constexpr int CUT_SIZE_CODE = 1;
+inline constexpr int CUT_CHUNK = 128 << CUT_SIZE_CODE;
+
+// A file of a disk with its name, as cutDisk cuts it.
+struct NamedCut {
+  char name[16];
+  CutEntry entry;
+};
+
+// The files of `kind` in the order they are cut: DRIVER first on Disk A.
+std::vector<NamedCut> cutList(DiskKind kind);
+
 enum class CutResult {
   NothingRead,  // the first sector could not be read: no line, no file
   Cut,          // the file holds the whole run
@@ -21,10 +35,19 @@ enum class CutResult {
   WriteFailed,  // the file could not be written; what was there is kept
 };
 
-// Reads `offset + length` bytes of a run of sectors into the staging buffer
-// and writes `length` of them, from `offset` on, to the file `name`.
-CutResult cutFile(D88Reader& reader, const char* name, int track, int c, int h, int r, int n,
-                  int offset, int length);
+// What becomes of a cut whose run delivered `got` bytes, before anything is
+// written: NothingRead, Cut or Damaged.
+CutResult judgeCut(const CutEntry& entry, int got);
+
+// The reading half of a cut, shared by d88cut and d88info: clears the
+// staging buffer and reads the file's run of sectors into it from its start.
+// Returns the bytes read in whole chunks, 0 when the first sector could not
+// be read.
+int readCut(D88Reader& reader, const CutEntry& entry);
+
+// Reads one file's run with readCut and writes the file, printing its cut
+// line and any warning or error.
+CutResult cutFile(D88Reader& reader, const NamedCut& cut);
 
 // Cuts every file of `kind`'s list from the selected image. Returns false
 // when any cut was damaged or could not be written.

@@ -7,13 +7,15 @@
 #include "extract/recognition.h"
 #include "extract/staging_buffer.h"
 
+bool cutImage(D88Reader& reader, int index) {
+  const Identification id = identifyImage(reader, index, stagingBuffer);
+  if (id.kind == nullptr) return true;
+  std::printf(RECOGNISED_TEXT, id.kind->displayName);
+  return cutDisk(reader, id.kind->kind);
+}
+
 bool cutAllImages(D88Reader& reader) {
   bool clean = true;
-  for (int i = 0; i < reader.imageCount(); ++i) {
-    const Identification id = identifyImage(reader, i, stagingBuffer);
-    if (id.kind == nullptr) continue;
-    std::printf(RECOGNISED_TEXT, id.kind->displayName);
-    clean = cutDisk(reader, id.kind->kind) && clean;
-  }
+  for (int i = 0; i < reader.imageCount(); ++i) clean = cutImage(reader, i) && clean;
   return clean;
 }

@@ -1,21 +1,33 @@
-// Runs d88cut's whole recognition and cut flow on arbitrary bytes, writing
-// into a scratch directory, and checks that every file written has exactly
-// the length of its cut and that no temporary file is left behind. It works
-// in a scratch directory of its own, so give it corpus paths that are absolute.
+// Runs d88cut's whole recognition and cut flow on arbitrary bytes, image by
+// image, writing into a scratch directory, and checks for each image that
+// d88cut printed and wrote exactly what d88info's file preview said it
+// would, that every file has the length of its cut, and that no temporary
+// file is left behind. It works in a scratch directory of its own, so give
+// it corpus paths that are absolute.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
 #include "d88/d88_reader.h"
+#include "extract/console_texts.h"
 #include "extract/image_loop.h"
+#include "extract/recognition.h"
 #include "fuzz_input.h"
+#include "info/file_preview.h"
 
 namespace {
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
 
 // The length of each file the tool may write, stated here on its own.
 const std::map<std::string, std::uintmax_t> CUT_LENGTHS = {
@@ -26,32 +38,98 @@ const std::map<std::string, std::uintmax_t> CUT_LENGTHS = {
     {"MUS400", 768},  {"MUS401", 768},
 };
 
-const std::string& outputDirectory() {
-  static const std::string path = [] {
-    std::string dir = fuzz::scratchDirectory() + "/out";
-    std::filesystem::create_directory(dir);
-    if (chdir(dir.c_str()) != 0) std::abort();
-    // The cut lines would drown the fuzzer's own report.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-    return dir;
+// Where d88cut's console goes: one file for standard output and standard
+// error together, as a user's shared log would have them.
+struct Console {
+  std::string path;
+  int fd = -1;
+  int savedStderr = -1;
+};
+
+struct Scratch {
+  std::string out;
+  Console console;
+};
+
+const Scratch& scratch() {
+  static const Scratch made = [] {
+    Scratch s;
+    s.out = fuzz::scratchDirectory() + "/out";
+    std::filesystem::create_directory(s.out);
+    require(chdir(s.out.c_str()) == 0);
+    s.console.path = fuzz::scratchDirectory() + "/console";
+    s.console.fd = open(s.console.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
+    s.console.savedStderr = dup(2);
+    require(s.console.fd >= 0 && s.console.savedStderr >= 0 && dup2(s.console.fd, 1) == 1);
+    return s;
   }();
-  return path;
+  return made;
+}
+
+// Runs d88cut on image `index` and returns all it printed.
+std::string cutAndCapture(D88Reader& reader, int index) {
+  const Console& console = scratch().console;
+  std::fflush(stdout);
+  require(dup2(console.fd, 2) == 2);
+  cutImage(reader, index);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  require(dup2(console.savedStderr, 2) == 2);
+  std::ifstream in(console.path, std::ios::binary);
+  std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  require(ftruncate(console.fd, 0) == 0);
+  return printed;
+}
+
+std::string formatted(const char* format, const char* name) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, name);
+  return text;
+}
+
+std::string damagedWarning(const FilePreview& file) {
+  char text[256];
+  std::snprintf(text, sizeof text, DAMAGED_CUT_TEXT, file.cut.name, file.got,
+                file.cut.entry.length);
+  return text;
+}
+
+// What d88cut must print and leave for one image, from d88info's preview.
+void checkImage(D88Reader& reader, int index) {
+  unsigned char idSector[ID_READ_LENGTH];
+  const Identification id = identifyImage(reader, index, idSector);
+  std::string expected;
+  std::map<std::string, std::uintmax_t> files;
+  if (id.kind != nullptr) {
+    expected = formatted(RECOGNISED_TEXT, id.kind->displayName);
+    for (const FilePreview& file : previewFiles(reader, id.kind->kind)) {
+      if (file.verdict == CutResult::NothingRead) continue;
+      expected += formatted(CUTTING_TEXT, file.cut.name);
+      if (file.verdict == CutResult::Damaged) expected += damagedWarning(file);
+      files[file.cut.name] = static_cast<std::uintmax_t>(file.cut.entry.length);
+    }
+  }
+
+  require(cutAndCapture(reader, index) == expected);
+  for (const auto& entry : std::filesystem::directory_iterator(scratch().out)) {
+    const std::string name = entry.path().filename().string();
+    const auto length = CUT_LENGTHS.find(name);
+    const auto previewed = files.find(name);
+    require(length != CUT_LENGTHS.end() && previewed != files.end() &&
+            entry.file_size() == length->second && length->second == previewed->second);
+    files.erase(previewed);
+    std::filesystem::remove(entry.path());
+  }
+  require(files.empty());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& out = outputDirectory();
+  scratch();
   const std::string path = fuzz::writeInput(data, size);
   D88Reader reader;
-  if (!reader.open(path.c_str())) std::abort();
-  cutAllImages(reader);
-
-  for (const auto& entry : std::filesystem::directory_iterator(out)) {
-    const std::string name = entry.path().filename().string();
-    const auto expected = CUT_LENGTHS.find(name);
-    if (expected == CUT_LENGTHS.end() || entry.file_size() != expected->second) std::abort();
-    std::filesystem::remove(entry.path());
-  }
+  require(reader.open(path.c_str()));
+  for (int i = 0; i < reader.imageCount(); ++i) checkImage(reader, i);
   return 0;
 }

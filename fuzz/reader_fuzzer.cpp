@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // d88info's report of every image, which must stay plain ASCII.
   for (int index = 0; index < count; ++index)
-    for (const char ch : reportImage(reader, index, true))
+    for (const char ch : reportImage(reader, index, {true, true}))
       require(ch == '\n' || (ch >= 0x20 && ch < 0x7F));
 
   require(reader.open(nullptr) && reader.imageCount() == 0);

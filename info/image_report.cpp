@@ -1,6 +1,8 @@
 #include "info/image_report.h"
 
 #include "extract/recognition.h"
+#include "info/file_preview.h"
+#include "info/sector_map.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ std::string formatRanges(const std::vector<int>& numbers) {
   return text;
 }
 
-std::string reportImage(D88Reader& reader, int index, bool listTracks) {
+std::string reportImage(D88Reader& reader, int index, const ReportOptions& options) {
   unsigned char idSector[ID_READ_LENGTH];
   const Identification id = identifyImage(reader, index, idSector);
 
@@ -99,7 +101,11 @@ std::string reportImage(D88Reader& reader, int index, bool listTracks) {
   report += "  " + recognitionLine(id) + "\n";
   report +=
       "  tracks: " + std::to_string(present.size()) + " present, " + formatRanges(present) + "\n";
-  if (listTracks)
+  std::vector<FilePreview> files;
+  if (id.kind != nullptr) files = previewFiles(reader, id.kind->kind);
+  for (const FilePreview& file : files) report += previewLine(file);
+  if (options.listTracks)
     for (const int track : present) report += trackLine(reader, track);
+  if (options.drawMap) report += drawSectorMap(reader, id, files);
   return report;
 }

@@ -6,10 +6,16 @@
 
 #include "d88/d88_reader.h"
 
+struct ReportOptions {
+  bool listTracks = false;  // a line per track with the C/H/R/N of its records
+  bool drawMap = false;     // the sector map, last
+};
+
 // The report of image `index`: its header, whether d88cut recognises it and
-// why not, and its present tracks; with `listTracks`, a line per track with
-// the C/H/R/N of its records. Selects the image, as d88cut does.
-std::string reportImage(D88Reader& reader, int index, bool listTracks);
+// why not, its present tracks and, when recognised, what d88cut would do
+// with each of its files; then what `options` asks for. Selects the image,
+// as d88cut does.
+std::string reportImage(D88Reader& reader, int index, const ReportOptions& options);
 
 // A disk name with printable ASCII as it is, `"` and `\` escaped with a
 // backslash and every other byte as \xNN.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "d88_writer.h"
+#include "expected_files.h"
 #include "info/image_report.h"
 #include "tool_runner.h"
 
@@ -76,26 +77,30 @@ TEST(D88info, DescribesEachImageInFileOrder) {
   EXPECT_EQ(run.out,
             "image 0: offset 0, disk size 348848, media 0x00 (2D), name \"DISK A\"\n"
             "  recognised as Disk A\n"
-            "  tracks: 80 present, 0-79\n"
-            "image 1: offset 348848, disk size 348848, media 0x00 (2D), name \"\"\n"
-            "  recognised as Disk B\n"
-            "  tracks: 80 present, 0-79\n"
-            "image 2: offset 697696, disk size 348848, media 0x00 (2D), name \"\"\n"
-            "  recognised as Disk C\n"
-            "  tracks: 80 present, 0-79\n"
-            "image 3: offset 1046544, disk size 348848, media 0x00 (2D), name \"\"\n"
-            "  recognised as Utility Vol.1\n"
-            "  tracks: 80 present, 0-79\n"
-            "image 4: offset 1395392, disk size 348848, media 0x00 (2D), name \"NO ID\"\n"
-            "  not recognised: no identification sector (track 0, C 0 H 0 R 16 N 1)\n"
-            "  tracks: 80 present, 0-79\n"
-            "image 5: offset 1744240, disk size 44208, media 0x20 (2HD), name "
-            "\"\\x83^\\\"GAPS\\\"\\\\\"\n"
-            "  not recognised: identification byte 0x51\n"
-            "  tracks: 7 present, 0-3, 5, 8-9\n"
-            "image 6: offset 1788448, disk size 688, media 0x77 (unknown), name \"\"\n"
-            "  not recognised: no identification sector (track 0, C 0 H 0 R 16 N 1)\n"
-            "  tracks: 0 present, none\n");
+            "  tracks: 80 present, 0-79\n" +
+                fileLines(DISK_A_FILES) +
+                "image 1: offset 348848, disk size 348848, media 0x00 (2D), name \"\"\n"
+                "  recognised as Disk B\n"
+                "  tracks: 80 present, 0-79\n" +
+                fileLines(DISK_B_FILES) +
+                "image 2: offset 697696, disk size 348848, media 0x00 (2D), name \"\"\n"
+                "  recognised as Disk C\n"
+                "  tracks: 80 present, 0-79\n" +
+                fileLines(DISK_C_FILES) +
+                "image 3: offset 1046544, disk size 348848, media 0x00 (2D), name \"\"\n"
+                "  recognised as Utility Vol.1\n"
+                "  tracks: 80 present, 0-79\n" +
+                fileLines(UTILITY_FILES) +
+                "image 4: offset 1395392, disk size 348848, media 0x00 (2D), name \"NO ID\"\n"
+                "  not recognised: no identification sector (track 0, C 0 H 0 R 16 N 1)\n"
+                "  tracks: 80 present, 0-79\n"
+                "image 5: offset 1744240, disk size 44208, media 0x20 (2HD), name "
+                "\"\\x83^\\\"GAPS\\\"\\\\\"\n"
+                "  not recognised: identification byte 0x51\n"
+                "  tracks: 7 present, 0-3, 5, 8-9\n"
+                "image 6: offset 1788448, disk size 688, media 0x77 (unknown), name \"\"\n"
+                "  not recognised: no identification sector (track 0, C 0 H 0 R 16 N 1)\n"
+                "  tracks: 0 present, none\n");
 }
 
 TEST(D88info, ListsTheRecordsOfEveryPresentTrack) {
@@ -128,7 +133,7 @@ TEST(D88info, CommandLineAndErrors) {
 
   const RunResult help = runInfo({"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: d88info [--tracks] FILE\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: d88info [--tracks] [--map] FILE\n", 0), 0u);
   EXPECT_EQ(help.err, "");
 
   const std::vector<std::vector<std::string>> wrong = {{}, {"a", "b"}, {"--tracks"}, {"-x", "a"}};

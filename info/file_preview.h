@@ -1,0 +1,23 @@
+// What d88cut would do with each file of a recognised disk, found by the
+// very cut list and read that d88cut uses.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "d88/d88_reader.h"
+#include "extract/cut_lists.h"
+#include "extract/disk_kinds.h"
+
+struct FilePreview {
+  NamedCut cut;
+  int got;            // the bytes the file's run delivered
+  CutResult verdict;  // Cut, Damaged or NothingRead
+};
+
+// Reads each file of `kind`'s cut list, in cut order, from the image that
+// identifyImage selected, as d88cut would.
+std::vector<FilePreview> previewFiles(D88Reader& reader, DiskKind kind);
+
+// "  file MUS206: track 41 R 4, 1280 bytes: damaged, 512 of 1280 bytes readable\n"
+std::string previewLine(const FilePreview& file);
