@@ -3,6 +3,7 @@
 Disk B, and as many images that are none of the four disks. Reports the
 median wall time of RUNS runs, the peak resident memory (/usr/bin/time -v)
 and the number of system calls (strace -c -f, when strace is installed).
+Then times `d88info --map` on the 64 Disk B images beside d88cut on them.
 
 usage: bench/run.py BUILD_DIR [--runs N] [--check]
 --check fails when a run of 64 images misses its target."""
@@ -17,8 +18,10 @@ import sys
 import tempfile
 import time
 
-# Targets for 64 images: (system calls, peak resident KiB or None).
-TARGETS = {"diskb": (6500, 4096), "other": (400, None)}
+# Targets for 64 images: (system calls, peak resident KiB or None). A file
+# written takes about nine: create, write, close, rename, and the four
+# signal-mask changes that keep the interrupt clean-up exact.
+TARGETS = {"diskb": (7500, 4096), "other": (400, None)}
 SIZES = (16, 32, 64)
 
 
@@ -27,6 +30,18 @@ def run_once(tool, image, scratch, wrapper=()):
         os.remove(os.path.join(scratch, name))
     return subprocess.run([*wrapper, tool, image], cwd=scratch, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, text=True, errors="replace", check=False)
+
+
+def median_ms(command, scratch, runs):
+    times = []
+    for _ in range(runs):
+        for name in os.listdir(scratch):
+            os.remove(os.path.join(scratch, name))
+        start = time.perf_counter()
+        subprocess.run(command, cwd=scratch, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=True)
+        times.append(time.perf_counter() - start)
+    return statistics.median(times) * 1000
 
 
 def peak_kib(tool, image, scratch):
@@ -51,6 +66,7 @@ def main():
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     tool = os.path.abspath(os.path.join(args.build, "d88cut"))
+    info = os.path.abspath(os.path.join(args.build, "d88info"))
     make_input = os.path.abspath(os.path.join(args.build, "bench", "make_bench_input"))
 
     failures = []
@@ -81,6 +97,13 @@ def main():
                         failures.append(f"{kind} x64: {calls} system calls, target {max_calls}")
                     if max_kib is not None and peak is not None and peak > max_kib:
                         failures.append(f"{kind} x64: peak {peak} KiB, target {max_kib}")
+
+        # Drawing the map reads every sector of every image.
+        image = os.path.join(work, "diskb64.d88")
+        cut_ms = median_ms([tool, image], scratch, args.runs)
+        map_ms = median_ms([info, "--map", image], scratch, args.runs)
+        print(f"\ndiskb x64: d88info --map {map_ms:.1f} ms, d88cut {cut_ms:.1f} ms, "
+              f"ratio {map_ms / cut_ms:.2f}")
     for failure in failures:
         print(f"over target: {failure}")
     if args.check and failures:
