@@ -1,23 +1,82 @@
-// Writes a benchmark input: COUNT images back to back, each a Disk B or
-// (with "other") a disk that is none of the four.
+// Writes a benchmark input: COUNT images back to back in one file, each a
+// Disk B or (with "other") a disk that is none of the four; or (with
+// "collection") COUNT files of one image each in a folder, a mix of the four
+// disks, damaged ones and other disks.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "d88_writer.h"
 
-int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "diskb") != 0 && std::strcmp(argv[1], "other") != 0)) {
-    std::fprintf(stderr, "usage: %s diskb|other COUNT OUTPUT.d88\n",
-                 argc > 0 ? argv[0] : "make_input");
-    return 1;
+namespace {
+
+using d88test::ImageSpec;
+using d88test::standardDisk;
+
+// The kinds of disk in a collection, in turn.
+ImageSpec collectionDisk(int i) {
+  switch (i % 8) {
+    case 0:
+      return standardDisk('A');
+    case 1:
+      return standardDisk('B');
+    case 2:
+      return standardDisk('C');
+    case 3:
+      return standardDisk('U');
+    case 4: {  // MUS103 stops at its second sector
+      ImageSpec disk = standardDisk('A');
+      d88test::findSector(disk, 57, 4)->r = 17;
+      return disk;
+    }
+    case 5: {  // MUS207's first sector is gone
+      ImageSpec disk = standardDisk('B');
+      d88test::findSector(disk, 63, 7)->r = 17;
+      return disk;
+    }
+    case 6:
+      return standardDisk(0xE5);
+    default: {  // no identification sector
+      ImageSpec disk = standardDisk('Z');
+      d88test::findSector(disk, 0, 16)->r = 17;
+      return disk;
+    }
   }
+}
+
+int usage(const char* program) {
+  std::fprintf(stderr,
+               "usage: %s diskb|other COUNT OUTPUT.d88\n       %s collection COUNT FOLDER\n",
+               program, program);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* program = argc > 0 ? argv[0] : "make_input";
+  if (argc != 4) return usage(program);
+  const int count = std::max(0, std::atoi(argv[2]));
+  if (std::strcmp(argv[1], "collection") == 0) {
+    for (int i = 0; i < count; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/disk%04d.d88", i);
+      const std::string path = argv[3] + std::string(name);
+      if (!d88test::writeFile(path, d88test::buildFile({collectionDisk(i)}))) {
+        std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
+        return 1;
+      }
+    }
+    return 0;
+  }
+  if (std::strcmp(argv[1], "diskb") != 0 && std::strcmp(argv[1], "other") != 0)
+    return usage(program);
   const unsigned char id = std::strcmp(argv[1], "diskb") == 0 ? 'B' : 'Z';
-  const int count = std::atoi(argv[2]);
-  const std::vector<d88test::ImageSpec> images(static_cast<std::size_t>(count > 0 ? count : 0),
-                                               d88test::standardDisk(id));
+  const std::vector<ImageSpec> images(static_cast<std::size_t>(count), standardDisk(id));
   if (!d88test::writeFile(argv[3], d88test::buildFile(images))) {
-    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[3]);
+    std::fprintf(stderr, "%s: cannot write %s\n", program, argv[3]);
     return 1;
   }
   return 0;

@@ -3,7 +3,9 @@
 Disk B, and as many images that are none of the four disks. Reports the
 median wall time of RUNS runs, the peak resident memory (/usr/bin/time -v)
 and the number of system calls (strace -c -f, when strace is installed).
-Then times `d88info --map` on the 64 Disk B images beside d88cut on them.
+Then times `d88info --map` on the 64 Disk B images beside d88cut on them,
+and `d88info --brief` over 250, 500 and 1,000 files of one image each (the
+four disks, damaged ones and other disks) beside `cat` of them to /dev/null.
 
 usage: bench/run.py BUILD_DIR [--runs N] [--check]
 --check fails when a run of 64 images misses its target."""
@@ -23,6 +25,7 @@ import time
 # signal-mask changes that keep the interrupt clean-up exact.
 TARGETS = {"diskb": (7500, 4096), "other": (400, None)}
 SIZES = (16, 32, 64)
+COLLECTION_SIZES = (250, 500, 1000)
 
 
 def run_once(tool, image, scratch, wrapper=()):
@@ -38,8 +41,7 @@ def median_ms(command, scratch, runs):
         for name in os.listdir(scratch):
             os.remove(os.path.join(scratch, name))
         start = time.perf_counter()
-        subprocess.run(command, cwd=scratch, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       check=True)
+        subprocess.run(command, cwd=scratch, stdout=subprocess.DEVNULL, check=True)
         times.append(time.perf_counter() - start)
     return statistics.median(times) * 1000
 
@@ -104,6 +106,20 @@ def main():
         map_ms = median_ms([info, "--map", image], scratch, args.runs)
         print(f"\ndiskb x64: d88info --map {map_ms:.1f} ms, d88cut {cut_ms:.1f} ms, "
               f"ratio {map_ms / cut_ms:.2f}")
+
+        # A collection: its cost must grow with the number of files alone.
+        collection = os.path.join(work, "collection")
+        os.mkdir(collection)
+        subprocess.run([make_input, "collection", str(max(COLLECTION_SIZES)), collection], check=True)
+        paths = sorted(os.path.join(collection, name) for name in os.listdir(collection))
+        print(f"\n{'files':>6}{'MB':>8}{'--brief ms':>12}{'cat ms':>9}{'ratio':>7}{'ms per file':>13}")
+        for count in COLLECTION_SIZES:
+            chosen = paths[:count]
+            size = sum(os.path.getsize(path) for path in chosen) / 1e6
+            brief_ms = median_ms([info, "--brief", *chosen], scratch, args.runs)
+            cat_ms = median_ms(["cat", *chosen], scratch, args.runs)
+            print(f"{count:>6}{size:>8.1f}{brief_ms:>12.1f}{cat_ms:>9.1f}{brief_ms / cat_ms:>7.2f}"
+                  f"{brief_ms / count:>13.3f}")
     for failure in failures:
         print(f"over target: {failure}")
     if args.check and failures:

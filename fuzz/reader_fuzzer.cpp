@@ -3,10 +3,12 @@
 // builds d88info's report of each image.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "d88/d88_reader.h"
 #include "fuzz_input.h"
+#include "info/brief_report.h"
 #include "info/image_report.h"
 
 namespace {
@@ -84,10 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readSectorChecked(reader, track, c, h, r, n, choices.nextLength());
     readSectorsChecked(reader, track, c, h, r, n, choices.nextLength());
   }
-  // d88info's report of every image, which must stay plain ASCII.
-  for (int index = 0; index < count; ++index)
+  // d88info's reports of every image, full and brief, which must stay plain
+  // ASCII, the brief one a single line.
+  for (int index = 0; index < count; ++index) {
     for (const char ch : reportImage(reader, index, {true, true}))
       require(ch == '\n' || (ch >= 0x20 && ch < 0x7F));
+    const std::string brief = briefImage(reader, index);
+    require(!brief.empty() && brief.find('\n') == brief.size() - 1);
+    for (const char ch : brief) require(ch == '\n' || (ch >= 0x20 && ch < 0x7F));
+  }
 
   require(reader.open(nullptr) && reader.imageCount() == 0);
   return 0;

@@ -9,11 +9,6 @@ namespace {
 // Room for 256 records, more than any real track holds.
 constexpr int MAX_LISTED_SECTORS = 256;
 
-std::string hexByte(int value) {
-  const char* digits = "0123456789ABCDEF";
-  return {digits[(value >> 4) & 0x0F], digits[value & 0x0F]};
-}
-
 std::string recognitionLine(const Identification& id) {
   if (id.kind != nullptr) return std::string("recognised as ") + id.kind->displayName;
   if (id.bytesRead == 0)
@@ -39,6 +34,11 @@ std::string trackLine(D88Reader& reader, int track) {
 }
 
 }  // namespace
+
+std::string hexByte(int value) {
+  const char* digits = "0123456789ABCDEF";
+  return {digits[(value >> 4) & 0x0F], digits[value & 0x0F]};
+}
 
 std::string escapeName(const std::string& name) {
   std::string escaped;

@@ -21,6 +21,9 @@ std::string reportImage(D88Reader& reader, int index, const ReportOptions& optio
 // backslash and every other byte as \xNN.
 std::string escapeName(const std::string& name);
 
+// Two upper-case hex digits.
+std::string hexByte(int value);
+
 // "2D", "2DD", "2HD", "1D", "1DD" or "unknown".
 const char* mediaName(int mediaType);
 

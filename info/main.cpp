@@ -3,31 +3,38 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "d88/d88_reader.h"
+#include "info/brief_report.h"
 #include "info/image_report.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: d88info [--tracks] [--map] FILE\n"
+    "Usage: d88info [--tracks] [--map] FILE...\n"
+    "       d88info --brief FILE...\n"
     "Shows each image of a D88 file: its header, whether d88cut recognises it\n"
     "and why not, and which tracks it holds. For a recognised disk, a line per\n"
     "file tells what d88cut would cut:\n"
     "  file MUS206: track 41 R 4, 1280 bytes: damaged, 512 of 1280 bytes readable\n"
-    "(or complete, or not cut, first sector missing).\n"
+    "(or complete, or not cut, first sector missing). With several files, each\n"
+    "report starts with a line holding the file's path and a colon.\n"
     "\n"
     "  --tracks  also list the C/H/R/N of every sector record of each track\n"
     "  --map     also draw each image's sectors, R 1-16, a row per cylinder,\n"
     "            head 0 then head 1. Key: * identification sector, a, b, ...\n"
     "            the files in cut order, ! a file stops, . sector,\n"
     "            s short sector, - no sector\n"
+    "  --brief   one line per image, starting with the file's path:\n"
+    "              disks/a.d88: image 0: Disk A: 5 of 7 files complete, 1 damaged\n"
     "  --help    show this help\n";
 
 struct Arguments {
   bool help = false;
+  bool brief = false;
   ReportOptions report;
-  const char* file = nullptr;
+  std::vector<const char*> files;
 };
 
 bool parseArguments(int argc, char** argv, Arguments& args) {
@@ -42,13 +49,32 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
       args.report.listTracks = true;
     } else if (options && std::strcmp(word, "--map") == 0) {
       args.report.drawMap = true;
-    } else if ((options && word[0] == '-' && word[1] != '\0') || args.file != nullptr) {
-      return false;  // an unknown option, or a second file
+    } else if (options && std::strcmp(word, "--brief") == 0) {
+      args.brief = true;
+    } else if (options && word[0] == '-' && word[1] != '\0') {
+      return false;  // an unknown option
     } else {
-      args.file = word;
+      args.files.push_back(word);
     }
   }
-  return args.help || args.file != nullptr;
+  if (args.brief && (args.report.listTracks || args.report.drawMap)) return false;
+  return args.help || !args.files.empty();
+}
+
+// The full report of one opened file.
+std::string fullReport(D88Reader& reader, const ReportOptions& options) {
+  if (reader.imageCount() == 0) return "no images\n";
+  std::string report;
+  for (int i = 0; i < reader.imageCount(); ++i) report += reportImage(reader, i, options);
+  return report;
+}
+
+// The --brief lines of one opened file, each starting with its path.
+std::string briefReport(D88Reader& reader, const std::string& path) {
+  if (reader.imageCount() == 0) return path + ": no images\n";
+  std::string report;
+  for (int i = 0; i < reader.imageCount(); ++i) report += path + ": " + briefImage(reader, i);
+  return report;
 }
 
 }  // namespace
@@ -64,14 +90,22 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  D88Reader reader;
-  if (!reader.open(args.file)) {
-    std::fprintf(stderr, "d88info: cannot open %s: %s\n", args.file,
-                 reader.openError().message().c_str());
-    return 1;
+  const bool headed = !args.brief && args.files.size() > 1;
+  bool anyReported = false;
+  int status = 0;
+  for (const char* path : args.files) {
+    D88Reader reader;
+    if (!reader.open(path)) {
+      std::fflush(stdout);  // keeps the error in its place on a terminal
+      std::fprintf(stderr, "d88info: cannot open %s: %s\n", path,
+                   reader.openError().message().c_str());
+      status = 1;
+      continue;
+    }
+    std::string report = args.brief ? briefReport(reader, path) : fullReport(reader, args.report);
+    if (headed) report = (anyReported ? "\n" : "") + std::string(path) + ":\n" + report;
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    anyReported = true;
   }
-  if (reader.imageCount() == 0) std::fputs("no images\n", stdout);
-  for (int i = 0; i < reader.imageCount(); ++i)
-    std::fputs(reportImage(reader, i, args.report).c_str(), stdout);
-  return 0;
+  return status;
 }

@@ -133,10 +133,11 @@ TEST(D88info, CommandLineAndErrors) {
 
   const RunResult help = runInfo({"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: d88info [--tracks] [--map] FILE\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: d88info [--tracks] [--map] FILE...\n", 0), 0u);
   EXPECT_EQ(help.err, "");
 
-  const std::vector<std::vector<std::string>> wrong = {{}, {"a", "b"}, {"--tracks"}, {"-x", "a"}};
+  const std::vector<std::vector<std::string>> wrong = {
+      {}, {"--tracks"}, {"-x", "a"}, {"a", "--bogus"}};
   for (const auto& args : wrong) {
     const RunResult run = runInfo(args, dir.path());
     EXPECT_EQ(run.status, 1);

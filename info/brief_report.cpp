@@ -1,0 +1,42 @@
+#include "info/brief_report.h"
+
+#include "extract/recognition.h"
+#include "info/file_preview.h"
+#include "info/image_report.h"
+
+namespace {
+
+std::string verdictCounts(const std::vector<FilePreview>& files) {
+  int complete = 0;
+  int damaged = 0;
+  int notCut = 0;
+  for (const FilePreview& file : files) {
+    if (file.verdict == CutResult::Cut)
+      ++complete;
+    else if (file.verdict == CutResult::Damaged)
+      ++damaged;
+    else
+      ++notCut;
+  }
+  std::string counts =
+      std::to_string(complete) + " of " + std::to_string(files.size()) + " files complete";
+  if (damaged > 0) counts += ", " + std::to_string(damaged) + " damaged";
+  if (notCut > 0) counts += ", " + std::to_string(notCut) + " not cut";
+  return counts;
+}
+
+}  // namespace
+
+std::string briefImage(D88Reader& reader, int index) {
+  unsigned char idSector[ID_READ_LENGTH];
+  const Identification id = identifyImage(reader, index, idSector);
+  std::string line = "image " + std::to_string(index) + ": ";
+  if (id.kind != nullptr)
+    line += std::string(id.kind->displayName) + ": " +
+            verdictCounts(previewFiles(reader, id.kind->kind));
+  else if (id.bytesRead == 0)
+    line += "not recognised: no identification sector";
+  else
+    line += "not recognised: identification byte 0x" + hexByte(id.byte);
+  return line + "\n";
+}
