@@ -14,6 +14,7 @@ namespace {
 constexpr const char* USAGE =
     "Usage: d88info [--tracks] [--map] FILE...\n"
     "       d88info --brief FILE...\n"
+    "       d88info --help | --version\n"
     "Shows each image of a D88 file: its header, whether d88cut recognises it\n"
     "and why not, and which tracks it holds. For a recognised disk, a line per\n"
     "file tells what d88cut would cut:\n"
@@ -28,10 +29,12 @@ constexpr const char* USAGE =
     "            s short sector, - no sector\n"
     "  --brief   one line per image, starting with the file's path:\n"
     "              disks/a.d88: image 0: Disk A: 5 of 7 files complete, 1 damaged\n"
-    "  --help    show this help\n";
+    "  --help    show this help\n"
+    "  --version show the version\n";
 
 struct Arguments {
   bool help = false;
+  bool version = false;
   bool brief = false;
   ReportOptions report;
   std::vector<const char*> files;
@@ -45,6 +48,8 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
       options = false;
     } else if (options && std::strcmp(word, "--help") == 0) {
       args.help = true;
+    } else if (options && std::strcmp(word, "--version") == 0) {
+      args.version = true;
     } else if (options && std::strcmp(word, "--tracks") == 0) {
       args.report.listTracks = true;
     } else if (options && std::strcmp(word, "--map") == 0) {
@@ -58,7 +63,7 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
     }
   }
   if (args.brief && (args.report.listTracks || args.report.drawMap)) return false;
-  return args.help || !args.files.empty();
+  return args.help || args.version || !args.files.empty();
 }
 
 // The full report of one opened file.
@@ -87,6 +92,10 @@ int main(int argc, char** argv) {
   }
   if (args.help) {
     std::fputs(USAGE, stdout);
+    return 0;
+  }
+  if (args.version) {
+    std::fputs("d88info " D88CUT_VERSION "\n", stdout);
     return 0;
   }
 

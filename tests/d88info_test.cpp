@@ -136,6 +136,14 @@ TEST(D88info, CommandLineAndErrors) {
   EXPECT_EQ(help.out.rfind("Usage: d88info [--tracks] [--map] FILE...\n", 0), 0u);
   EXPECT_EQ(help.err, "");
 
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"--version", "in.d88"}}) {
+    const RunResult version = runInfo(args, dir.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "d88info " D88CUT_VERSION "\n") << "the project's version, alone";
+    EXPECT_EQ(version.err, "");
+  }
+
   const std::vector<std::vector<std::string>> wrong = {
       {}, {"--tracks"}, {"-x", "a"}, {"a", "--bogus"}};
   for (const auto& args : wrong) {

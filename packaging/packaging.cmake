@@ -1,0 +1,101 @@
+# What `cmake --install` puts where, and the CPack packages made from it:
+# a Debian package (DEB), a Windows zip (ZIP, from the MinGW build) and a
+# source archive of the tracked files (TGZ).
+#
+# On Windows everything lies side by side in one folder, with the man pages
+# rendered as HTML; elsewhere the usual bin/ and share/man/man1/, and with
+# D88CUT_DEBIAN_LAYOUT the man pages gzipped and the copyright and changelog
+# in share/doc/d88cut/, as a Debian package has them.
+
+option(D88CUT_DEBIAN_LAYOUT "Install man pages gzipped, and copyright and changelog.gz in the doc folder" OFF)
+
+set(manPages ${PROJECT_BINARY_DIR}/man/d88cut.1 ${PROJECT_BINARY_DIR}/man/d88info.1)
+
+if(WIN32)
+  install(TARGETS d88cut d88info RUNTIME DESTINATION .)
+  install(FILES README.md LICENSE DESTINATION .)
+  find_program(D88CUT_MANDOC mandoc)
+  if(D88CUT_MANDOC)
+    set(htmlPages)
+    foreach(page d88cut d88info)
+      set(html ${PROJECT_BINARY_DIR}/man/${page}.html)
+      add_custom_command(OUTPUT ${html}
+        COMMAND ${D88CUT_MANDOC} -T html -O man=%N.html ${PROJECT_BINARY_DIR}/man/${page}.1 > ${html}
+        DEPENDS ${PROJECT_BINARY_DIR}/man/${page}.1
+        COMMENT "Rendering ${page}(1) as HTML")
+      list(APPEND htmlPages ${html})
+    endforeach()
+    add_custom_target(man_html ALL DEPENDS ${htmlPages})
+    install(FILES ${htmlPages} DESTINATION .)
+  else()
+    message(STATUS "mandoc not found: the man pages are installed as they are, not as HTML")
+    install(FILES ${manPages} DESTINATION .)
+  endif()
+elseif(D88CUT_DEBIAN_LAYOUT)
+  install(TARGETS d88cut d88info RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  find_program(D88CUT_GZIP gzip REQUIRED)
+  set(gzipped)
+  foreach(source ${manPages} ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+    get_filename_component(name ${source} NAME)
+    set(target ${PROJECT_BINARY_DIR}/gz/${name}.gz)
+    # -n: no name or time stamp, so that the same page gives the same bytes.
+    add_custom_command(OUTPUT ${target}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/gz
+      COMMAND ${D88CUT_GZIP} -9nc ${source} > ${target}
+      DEPENDS ${source}
+      COMMENT "Compressing ${name}")
+    list(APPEND gzipped ${target})
+  endforeach()
+  add_custom_target(gzipped_docs ALL DEPENDS ${gzipped})
+  list(POP_BACK gzipped changelog)
+  install(FILES ${gzipped} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME changelog.gz)
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+else()
+  install(TARGETS d88cut d88info RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${manPages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+# ---- CPack
+
+set(CPACK_PACKAGE_NAME d88cut)
+set(CPACK_PACKAGE_VENDOR "The d88cut project")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cut the data files of four known disks out of D88 disk images")
+set(CPACK_PACKAGE_DESCRIPTION
+    "d88cut cuts the data files of one known set of four floppy disks (Disk A,
+Disk B, Disk C and Utility Vol.1) out of D88 disk-image files, as kept of
+old Japanese personal-computer software: a driver file DRIVER and numbered
+data files MUS100, MUS101 and so on. d88info tells what each image of a D88
+file holds, why it was or was not recognised, what d88cut would cut from it
+and where its sectors are missing.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES TRUE)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+
+set(D88CUT_PACKAGE_CONTACT "The d88cut project <d88cut@d88cut.invalid>"
+    CACHE STRING "The maintainer of the packages: the project, never a person; set its address when publishing")
+set(CPACK_PACKAGE_CONTACT ${D88CUT_PACKAGE_CONTACT})
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION})
+# Without git, leave out at least what a build makes; with git,
+# source_files.cmake leaves out every untracked file too.
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" sourcePattern "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "^${sourcePattern}/\\.git(/|$)" "^${sourcePattern}/build[^/]*/"
+    "^${sourcePattern}/dist/")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/source_files.cmake)
+
+
+set(CPACK_VERBATIM_VARIABLES TRUE)
+include(CPack)
