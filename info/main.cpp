@@ -112,7 +112,11 @@ int main(int argc, char** argv) {
       continue;
     }
     std::string report = args.brief ? briefReport(reader, path) : fullReport(reader, args.report);
-    if (headed) report = (anyReported ? "\n" : "") + std::string(path) + ":\n" + report;
+    if (headed) {
+      std::string header = anyReported ? "\n" : "";
+      header.append(path).append(":\n");
+      report.insert(0, header);
+    }
     std::fwrite(report.data(), 1, report.size(), stdout);
     anyReported = true;
   }
