@@ -28,9 +28,13 @@ SIZES = (16, 32, 64)
 COLLECTION_SIZES = (250, 500, 1000)
 
 
-def run_once(tool, image, scratch, wrapper=()):
+def clear(scratch):
     for name in os.listdir(scratch):
         os.remove(os.path.join(scratch, name))
+
+
+def run_once(tool, image, scratch, wrapper=()):
+    clear(scratch)
     return subprocess.run([*wrapper, tool, image], cwd=scratch, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, text=True, errors="replace", check=False)
 
@@ -38,8 +42,7 @@ def run_once(tool, image, scratch, wrapper=()):
 def median_ms(command, scratch, runs):
     times = []
     for _ in range(runs):
-        for name in os.listdir(scratch):
-            os.remove(os.path.join(scratch, name))
+        clear(scratch)
         start = time.perf_counter()
         subprocess.run(command, cwd=scratch, stdout=subprocess.DEVNULL, check=True)
         times.append(time.perf_counter() - start)

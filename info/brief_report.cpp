@@ -34,9 +34,7 @@ std::string briefImage(D88Reader& reader, int index) {
   if (id.kind != nullptr)
     line += std::string(id.kind->displayName) + ": " +
             verdictCounts(previewFiles(reader, id.kind->kind));
-  else if (id.bytesRead == 0)
-    line += "not recognised: no identification sector";
   else
-    line += "not recognised: identification byte 0x" + hexByte(id.byte);
+    line += "not recognised: " + unrecognisedReason(id);
   return line + "\n";
 }

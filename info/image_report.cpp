@@ -11,11 +11,12 @@ constexpr int MAX_LISTED_SECTORS = 256;
 
 std::string recognitionLine(const Identification& id) {
   if (id.kind != nullptr) return std::string("recognised as ") + id.kind->displayName;
+  std::string line = "not recognised: " + unrecognisedReason(id);
   if (id.bytesRead == 0)
-    return "not recognised: no identification sector (track " + std::to_string(ID_TRACK) + ", C " +
-           std::to_string(ID_C) + " H " + std::to_string(ID_H) + " R " + std::to_string(ID_R) +
-           " N " + std::to_string(ID_N) + ")";
-  return "not recognised: identification byte 0x" + hexByte(id.byte);
+    line += " (track " + std::to_string(ID_TRACK) + ", C " + std::to_string(ID_C) + " H " +
+            std::to_string(ID_H) + " R " + std::to_string(ID_R) + " N " + std::to_string(ID_N) +
+            ")";
+  return line;
 }
 
 std::string trackLine(D88Reader& reader, int track) {
@@ -38,6 +39,11 @@ std::string trackLine(D88Reader& reader, int track) {
 std::string hexByte(int value) {
   const char* digits = "0123456789ABCDEF";
   return {digits[(value >> 4) & 0x0F], digits[value & 0x0F]};
+}
+
+std::string unrecognisedReason(const Identification& id) {
+  if (id.bytesRead == 0) return "no identification sector";
+  return "identification byte 0x" + hexByte(id.byte);
 }
 
 std::string escapeName(const std::string& name) {

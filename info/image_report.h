@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "d88/d88_reader.h"
+#include "extract/recognition.h"
 
 struct ReportOptions {
   bool listTracks = false;  // a line per track with the C/H/R/N of its records
@@ -20,6 +21,10 @@ std::string reportImage(D88Reader& reader, int index, const ReportOptions& optio
 // A disk name with printable ASCII as it is, `"` and `\` escaped with a
 // backslash and every other byte as \xNN.
 std::string escapeName(const std::string& name);
+
+// Why an image that is none of the four disks is not recognised:
+// "no identification sector" or "identification byte 0xE5".
+std::string unrecognisedReason(const Identification& id);
 
 // Two upper-case hex digits.
 std::string hexByte(int value);

@@ -66,19 +66,14 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
   return args.help || args.version || !args.files.empty();
 }
 
-// The full report of one opened file.
-std::string fullReport(D88Reader& reader, const ReportOptions& options) {
-  if (reader.imageCount() == 0) return "no images\n";
+// The report of one opened file: the full one, or with --brief a line per
+// image, each starting with the file's path.
+std::string fileReport(D88Reader& reader, const char* path, const Arguments& args) {
+  const std::string prefix = args.brief ? std::string(path) + ": " : "";
+  if (reader.imageCount() == 0) return prefix + "no images\n";
   std::string report;
-  for (int i = 0; i < reader.imageCount(); ++i) report += reportImage(reader, i, options);
-  return report;
-}
-
-// The --brief lines of one opened file, each starting with its path.
-std::string briefReport(D88Reader& reader, const std::string& path) {
-  if (reader.imageCount() == 0) return path + ": no images\n";
-  std::string report;
-  for (int i = 0; i < reader.imageCount(); ++i) report += path + ": " + briefImage(reader, i);
+  for (int i = 0; i < reader.imageCount(); ++i)
+    report += prefix + (args.brief ? briefImage(reader, i) : reportImage(reader, i, args.report));
   return report;
 }
 
@@ -111,7 +106,7 @@ int main(int argc, char** argv) {
       status = 1;
       continue;
     }
-    std::string report = args.brief ? briefReport(reader, path) : fullReport(reader, args.report);
+    std::string report = fileReport(reader, path, args);
     if (headed) {
       std::string header = anyReported ? "\n" : "";
       header.append(path).append(":\n");

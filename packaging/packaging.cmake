@@ -34,22 +34,24 @@ if(WIN32)
 elseif(D88CUT_DEBIAN_LAYOUT)
   install(TARGETS d88cut d88info RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   find_program(D88CUT_GZIP gzip REQUIRED)
-  set(gzipped)
-  foreach(source ${manPages} ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-    get_filename_component(name ${source} NAME)
-    set(target ${PROJECT_BINARY_DIR}/gz/${name}.gz)
-    # -n: no name or time stamp, so that the same page gives the same bytes.
-    add_custom_command(OUTPUT ${target}
+  # -n: no name or time stamp, so that the same file gives the same bytes.
+  function(d88cut_gzip source output)
+    add_custom_command(OUTPUT ${output}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/gz
-      COMMAND ${D88CUT_GZIP} -9nc ${source} > ${target}
+      COMMAND ${D88CUT_GZIP} -9nc ${source} > ${output}
       DEPENDS ${source}
-      COMMENT "Compressing ${name}")
-    list(APPEND gzipped ${target})
+      COMMENT "Compressing ${source}")
+  endfunction()
+  set(gzippedPages)
+  foreach(page d88cut d88info)
+    d88cut_gzip(${PROJECT_BINARY_DIR}/man/${page}.1 ${PROJECT_BINARY_DIR}/gz/${page}.1.gz)
+    list(APPEND gzippedPages ${PROJECT_BINARY_DIR}/gz/${page}.1.gz)
   endforeach()
-  add_custom_target(gzipped_docs ALL DEPENDS ${gzipped})
-  list(POP_BACK gzipped changelog)
-  install(FILES ${gzipped} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME changelog.gz)
+  set(changelog ${PROJECT_BINARY_DIR}/gz/changelog.gz)
+  d88cut_gzip(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${changelog})
+  add_custom_target(gzipped_docs ALL DEPENDS ${gzippedPages} ${changelog})
+  install(FILES ${gzippedPages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 else()
   install(TARGETS d88cut d88info RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
