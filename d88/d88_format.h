@@ -15,6 +15,7 @@ inline constexpr int MAX_IMAGES = 64;
 inline constexpr int MAX_TRACKS = 164;
 inline constexpr int DISK_NAME_OFFSET = 0;
 inline constexpr int DISK_NAME_LENGTH = 16;
+inline constexpr int WRITE_PROTECT_OFFSET = 26;
 inline constexpr int MEDIA_TYPE_OFFSET = 27;
 inline constexpr int DISK_SIZE_OFFSET = 28;
 inline constexpr int TRACK_TABLE_OFFSET = 32;
@@ -29,7 +30,25 @@ inline constexpr int SECTOR_H_OFFSET = 1;
 inline constexpr int SECTOR_R_OFFSET = 2;
 inline constexpr int SECTOR_N_OFFSET = 3;
 inline constexpr int SECTOR_COUNT_OFFSET = 4;
+// What the dumping machine recorded about reading the sector.
+inline constexpr int SECTOR_DENSITY_OFFSET = 6;
+inline constexpr int SECTOR_DELETED_OFFSET = 7;
+inline constexpr int SECTOR_STATUS_OFFSET = 8;
 inline constexpr int SECTOR_DATA_SIZE_OFFSET = 14;
+
+// Values of those bytes. A status other than normal or deleted-data is an
+// error of the floppy controller (0xA0 ID CRC, 0xB0 data CRC, 0xE0 no
+// address mark, 0xF0 no data mark, ...): the data may not be what was on
+// the disk.
+inline constexpr int WRITE_PROTECTED = 0x10;
+inline constexpr int DENSITY_DOUBLE = 0x00;
+inline constexpr int DENSITY_SINGLE = 0x40;
+inline constexpr int DELETED_MARK = 0x10;
+inline constexpr int STATUS_NORMAL = 0x00;
+inline constexpr int STATUS_DELETED_DATA = 0x10;
+
+// A track holds at most this many records for every walk that lists them.
+inline constexpr int MAX_TRACK_RECORDS = 256;
 
 // Size codes whose nominal length 128 << N is a positive 32-bit value.
 inline constexpr int MAX_SIZE_CODE = 23;

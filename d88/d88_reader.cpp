@@ -3,26 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// The fields of a sector header that the reader looks at.
-struct SectorRecord {
-  int c, h, r, n;
-  int count;
-  int dataSize;
-};
-
-SectorRecord decodeSectorHeader(const unsigned char* header) {
-  return SectorRecord{header[SECTOR_C_OFFSET],
-                      header[SECTOR_H_OFFSET],
-                      header[SECTOR_R_OFFSET],
-                      header[SECTOR_N_OFFSET],
-                      readLe16(header + SECTOR_COUNT_OFFSET),
-                      readLe16(header + SECTOR_DATA_SIZE_OFFSET)};
-}
-
-}  // namespace
-
 bool D88Reader::open(const char* path) {
   if (path == nullptr) {
     file_.close();
@@ -55,6 +35,7 @@ std::int32_t D88Reader::imageOffset(int index) const {
 void D88Reader::clearSelection() {
   imageOffset_ = -1;
   mediaType_ = -1;
+  writeProtect_ = 0;
   diskSize_ = 0;
   std::memset(diskName_, 0, sizeof diskName_);
 }
@@ -74,6 +55,7 @@ bool D88Reader::selectImage(int index) {
         readLe32(header + TRACK_TABLE_OFFSET + static_cast<std::size_t>(TRACK_ENTRY_SIZE) * i);
   imageOffset_ = imageOffsets_[index];
   mediaType_ = header[MEDIA_TYPE_OFFSET];
+  writeProtect_ = header[WRITE_PROTECT_OFFSET];
   diskSize_ = readLe32(header + DISK_SIZE_OFFSET);
   const unsigned char* name = header + DISK_NAME_OFFSET;
   const unsigned char* nameEnd = std::find(name, name + DISK_NAME_LENGTH, 0);
@@ -98,9 +80,9 @@ bool D88Reader::readSectorHeader(std::uint64_t position, unsigned char* header) 
          static_cast<std::size_t>(SECTOR_HEADER_SIZE);
 }
 
-int D88Reader::readSector(int track, int c, int h, int r, int n, unsigned char* dest,
-                          int maxLength) {
-  if (!trackPresent(track)) return 0;
+template <class Visit>
+void D88Reader::walkTrack(int track, Visit visit) {
+  if (!trackPresent(track)) return;
   std::uint64_t position = static_cast<std::uint64_t>(imageOffset_) + trackOffsets_[track];
 
   // The count of the record just read ends the walk, and only when it names
@@ -108,27 +90,43 @@ int D88Reader::readSector(int track, int c, int h, int r, int n, unsigned char* 
   // of the file does.
   for (std::int64_t i = 0;; ++i) {
     unsigned char header[SECTOR_HEADER_SIZE];
-    if (!readSectorHeader(position, header)) return 0;
+    if (!readSectorHeader(position, header)) return;
     position += SECTOR_HEADER_SIZE;
-    const SectorRecord record = decodeSectorHeader(header);
-    if (record.count == 0) return 0;
-    if (record.c == c && record.h == h && record.r == r && record.n == n) {
-      const int length = std::max(0, std::min(record.dataSize, maxLength));
-      return static_cast<int>(file_.readAt(position, dest, static_cast<std::size_t>(length)));
-    }
+    const SectorHeader record = decodeSectorHeader(header);
+    if (!visit(header, record, position)) return;
     position += static_cast<std::uint64_t>(record.dataSize);
-    if (i == record.count - 1) return 0;
+    if (i == record.count - 1) return;
   }
 }
 
-int D88Reader::readSectors(int track, int c, int h, int r, int n, unsigned char* dest, int total) {
+int D88Reader::readSector(int track, int c, int h, int r, int n, unsigned char* dest, int maxLength,
+                          SectorFlags* flags) {
+  int delivered = 0;
+  walkTrack(
+      track, [&](const unsigned char*, const SectorHeader& record, std::uint64_t dataPosition) {
+        // A count of 0 ends the search before the record is looked at.
+        if (record.count == 0) return false;
+        if (record.c != c || record.h != h || record.r != r || record.n != n) return true;
+        const int length = std::max(0, std::min(record.dataSize, maxLength));
+        delivered =
+            static_cast<int>(file_.readAt(dataPosition, dest, static_cast<std::size_t>(length)));
+        if (flags != nullptr) *flags = record.flags;
+        return false;
+      });
+  return delivered;
+}
+
+int D88Reader::readSectors(int track, int c, int h, int r, int n, unsigned char* dest, int total,
+                           std::vector<SectorFlags>* chunkFlags) {
   if (n < 0 || n > MAX_SIZE_CODE) return 0;
   int chunk = 128 << n;
   int done = 0;
   SectorAddress at{track, c, h, r};
   while (done < total) {
     chunk = std::min(chunk, total - done);
-    if (readSector(at.track, at.c, at.h, at.r, n, dest + done, chunk) < chunk) return done;
+    SectorFlags flags;
+    if (readSector(at.track, at.c, at.h, at.r, n, dest + done, chunk, &flags) < chunk) return done;
+    if (chunkFlags != nullptr) chunkFlags->push_back(flags);
     done += chunk;
     at = nextInRun(at);
   }
@@ -146,21 +144,30 @@ SectorAddress D88Reader::nextInRun(const SectorAddress& at) const {
 }
 
 int D88Reader::listSectorIds(int track, unsigned char* out, int outLength) {
-  if (!trackPresent(track)) return 0;
-  std::uint64_t position = static_cast<std::uint64_t>(imageOffset_) + trackOffsets_[track];
   int written = 0;
-  for (std::int64_t i = 0; outLength - written >= 4; ++i) {
-    unsigned char header[SECTOR_HEADER_SIZE];
-    if (!readSectorHeader(position, header)) break;
+  walkTrack(track, [&](const unsigned char* header, const SectorHeader&, std::uint64_t) {
+    if (outLength - written < 4) return false;
     static_assert(SECTOR_H_OFFSET == SECTOR_C_OFFSET + 1 &&
                       SECTOR_R_OFFSET == SECTOR_C_OFFSET + 2 &&
                       SECTOR_N_OFFSET == SECTOR_C_OFFSET + 3,
                   "C, H, R and N are listed as they are stored");
     std::memcpy(out + written, header + SECTOR_C_OFFSET, 4);
     written += 4;
-    const SectorRecord record = decodeSectorHeader(header);
-    position += SECTOR_HEADER_SIZE + static_cast<std::uint64_t>(record.dataSize);
-    if (i == record.count - 1) break;
-  }
+    return true;
+  });
   return written;
+}
+
+std::vector<StoredSector> D88Reader::readTrack(int track, int maxRecords) {
+  std::vector<StoredSector> records;
+  walkTrack(track, [&](const unsigned char* header, const SectorHeader& record,
+                       std::uint64_t dataPosition) {
+    if (static_cast<int>(records.size()) >= maxRecords) return false;
+    StoredSector& stored = records.emplace_back();
+    std::memcpy(stored.header, header, SECTOR_HEADER_SIZE);
+    stored.data.resize(static_cast<std::size_t>(record.dataSize));
+    stored.data.resize(file_.readAt(dataPosition, stored.data.data(), stored.data.size()));
+    return true;
+  });
+  return records;
 }

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "d88/d88_format.h"
 #include "d88/positioned_file.h"
+#include "d88/sector_record.h"
 
 // Where a sector lies: its track index and the C, H and R its header carries.
 struct SectorAddress {
@@ -39,13 +41,20 @@ class D88Reader {
 
   // Copies the data of one sector, at most maxLength bytes, into dest and
   // returns the number of bytes delivered; 0 when the sector is not there.
-  int readSector(int track, int c, int h, int r, int n, unsigned char* dest, int maxLength);
+  // The first record of the track with that C, H, R and N is the sector;
+  // when `flags` is given and a record was found, it gets that record's
+  // flags.
+  int readSector(int track, int c, int h, int r, int n, unsigned char* dest, int maxLength,
+                 SectorFlags* flags = nullptr);
 
   // Reads `total` bytes from consecutive sectors, stepping from the last
   // sector of a track to the first of the next one (head 0, head 1, next
   // cylinder). Returns the bytes read in whole chunks: total on success,
   // 0 when even the first chunk failed or n is not a size code 0 to 23.
-  int readSectors(int track, int c, int h, int r, int n, unsigned char* dest, int total);
+  // When `chunkFlags` is given, it gets the flags of the record of each
+  // chunk read in full, in run order.
+  int readSectors(int track, int c, int h, int r, int n, unsigned char* dest, int total,
+                  std::vector<SectorFlags>* chunkFlags = nullptr);
 
   // The sector a run reads after `at`: the next R, or after the last sector
   // of a track the first one of the next track.
@@ -54,6 +63,10 @@ class D88Reader {
   // Writes C, H, R, N of each sector record of a track, in stored order, into
   // out; returns the number of bytes written, a multiple of 4.
   int listSectorIds(int track, unsigned char* out, int outLength);
+
+  // The records of a track in stored order, as listSectorIds walks them, at
+  // most maxRecords of them, each with its header and data bytes.
+  std::vector<StoredSector> readTrack(int track, int maxRecords = MAX_TRACK_RECORDS);
 
   // Whether a track of the selected image can be read at all: its offset is
   // set and lies within the disk size.
@@ -64,9 +77,16 @@ class D88Reader {
   std::string diskName() const { return diskName_; }
   int mediaType() const { return mediaType_; }
   std::uint32_t diskSize() const { return diskSize_; }
+  // The selected image's write-protect byte (0 when nothing is selected).
+  int writeProtect() const { return writeProtect_; }
 
  private:
   bool readSectorHeader(std::uint64_t position, unsigned char* header);
+  // Calls visit(header bytes, decoded header, data position) for each record of a track
+  // in stored order, until it returns false, the record's count names its
+  // position as the last, or the file ends.
+  template <class Visit>
+  void walkTrack(int track, Visit visit);
   void clearSelection();
 
   PositionedFile file_;
@@ -79,5 +99,6 @@ class D88Reader {
   std::int32_t imageOffset_ = 0;
   std::uint32_t trackOffsets_[MAX_TRACKS] = {};
   int mediaType_ = -1;
+  int writeProtect_ = 0;
   char diskName_[DISK_NAME_LENGTH + 1] = {};
 };

@@ -131,12 +131,12 @@ CutResult judgeCut(const CutEntry& entry, int got) {
   return got < CUT_OFFSET + entry.length ? CutResult::Damaged : CutResult::Cut;
 }
 
-int readCut(D88Reader& reader, const CutEntry& entry) {
+int readCut(D88Reader& reader, const CutEntry& entry, std::vector<SectorFlags>* chunkFlags) {
   // Cleared first, so that no byte of an earlier read can end up in a file.
   const int total = CUT_OFFSET + entry.length;
   std::memset(stagingBuffer, 0, static_cast<std::size_t>(total));
   return reader.readSectors(entry.track, entry.track / 2, entry.track % 2, entry.sector,
-                            CUT_SIZE_CODE, stagingBuffer, total);
+                            CUT_SIZE_CODE, stagingBuffer, total, chunkFlags);
 }
 
 CutResult cutFile(D88Reader& reader, const NamedCut& cut) {

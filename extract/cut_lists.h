@@ -42,8 +42,10 @@ CutResult judgeCut(const CutEntry& entry, int got);
 // The reading half of a cut, shared by d88cut and d88info: clears the
 // staging buffer and reads the file's run of sectors into it from its start.
 // Returns the bytes read in whole chunks, 0 when the first sector could not
-// be read.
-int readCut(D88Reader& reader, const CutEntry& entry);
+// be read. `chunkFlags`, when given, gets the flags of the record behind
+// each chunk read in full.
+int readCut(D88Reader& reader, const CutEntry& entry,
+            std::vector<SectorFlags>* chunkFlags = nullptr);
 
 // Reads one file's run with readCut and writes the file, printing its cut
 // line and any warning or error.

@@ -58,6 +58,16 @@ int main(int argc, char** argv) {
       {"data_size_wrong", [](ImageSpec& d) { d.tracks[52].sectors[3].dataSize = 4000; }},
       {"no_data", [](ImageSpec& d) { d.tracks[0].sectors[15].data.clear(); }},
       {"next_head_missing", [](ImageSpec& d) { d.tracks.erase(53); }},
+      {"read_errors",
+       [](ImageSpec& d) {
+         d.writeProtect = 0x10;
+         d.tracks[4].sectors[1].status = 0xB0;
+         d.tracks[4].sectors[2].status = 0x10;
+         d.tracks[4].sectors[2].deleted = 0x10;
+         d.tracks[4].sectors[3].density = 0x40;
+         d.tracks[4].sectors.push_back(d.tracks[4].sectors[1]);
+         d.tracks[4].sectors.back().status = 0xE0;
+       }},
   };
   for (const auto& [name, breakIt] : breakages) {
     ImageSpec disk = trimmedDisk(name == "next_head_missing" ? 'B' : 'C');

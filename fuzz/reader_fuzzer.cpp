@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a D88 file to D88Reader and drives every
 // operation on every image found, at addresses taken from the input, and
 // builds d88info's report of each image.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -44,13 +45,50 @@ void readSectorsChecked(D88Reader& reader, int track, int c, int h, int r, int n
   require(got >= 0 && got <= total);
 }
 
+// The record readSector must find for an ID: the first one with it, unless a
+// record with a count of 0 comes first.
+const StoredSector* firstWithId(const std::vector<StoredSector>& records, int c, int h, int r,
+                                int n) {
+  for (const StoredSector& record : records) {
+    const SectorHeader fields = record.fields();
+    if (fields.count == 0) return nullptr;
+    if (fields.c == c && fields.h == h && fields.r == r && fields.n == n) return &record;
+  }
+  return nullptr;
+}
+
+// readSector's data and flags are those of the record the listing shows.
+void checkAgainstListing(D88Reader& reader, int track, const std::vector<StoredSector>& records,
+                         const StoredSector& listed) {
+  const SectorHeader id = listed.fields();
+  std::vector<unsigned char> dest(65536);
+  SectorFlags flags{-1, -1, -1};
+  const int got = reader.readSector(track, id.c, id.h, id.r, id.n, dest.data(), 65536, &flags);
+  const StoredSector* found = firstWithId(records, id.c, id.h, id.r, id.n);
+  if (found == nullptr) {
+    require(got == 0 && flags.status == -1);
+    return;
+  }
+  const SectorHeader expected = found->fields();
+  require(flags.status == expected.flags.status && flags.deleted == expected.flags.deleted &&
+          flags.density == expected.flags.density);
+  require(got == static_cast<int>(found->data.size()) &&
+          std::equal(found->data.begin(), found->data.end(), dest.begin()));
+}
+
 void exerciseTrack(D88Reader& reader, int track, Choices& choices) {
+  const std::vector<StoredSector> records = reader.readTrack(track);
+  require(records.size() <= static_cast<std::size_t>(MAX_TRACK_RECORDS));
+  for (std::size_t i = 0; i < records.size() && i < 16; ++i)
+    checkAgainstListing(reader, track, records, records[i]);
+
   for (const int room : {0, 14, 1024}) {
     std::vector<unsigned char> ids(static_cast<std::size_t>(room));
     const int written = reader.listSectorIds(track, ids.data(), room);
     require(written >= 0 && written <= room && written % 4 == 0);
     require(written == 0 || reader.trackPresent(track));
     if (room != 1024) continue;
+    require(written / 4 == static_cast<int>(records.size()));
     for (int i = 0; i + 4 <= written && i < 4 * 16; i += 4) {
       const int c = ids[i], h = ids[i + 1], r = ids[i + 2], n = ids[i + 3];
       readSectorChecked(reader, track, c, h, r, n, choices.nextLength());

@@ -8,11 +8,14 @@ namespace {
 
 std::string verdictCounts(const std::vector<FilePreview>& files) {
   int complete = 0;
+  int withReadErrors = 0;
   int damaged = 0;
   int notCut = 0;
   for (const FilePreview& file : files) {
-    if (file.verdict == CutResult::Cut)
+    if (file.verdict == CutResult::Cut && file.readErrors() == 0)
       ++complete;
+    else if (file.verdict == CutResult::Cut)
+      ++withReadErrors;
     else if (file.verdict == CutResult::Damaged)
       ++damaged;
     else
@@ -20,6 +23,7 @@ std::string verdictCounts(const std::vector<FilePreview>& files) {
   }
   std::string counts =
       std::to_string(complete) + " of " + std::to_string(files.size()) + " files complete";
+  if (withReadErrors > 0) counts += ", " + std::to_string(withReadErrors) + " with read errors";
   if (damaged > 0) counts += ", " + std::to_string(damaged) + " damaged";
   if (notCut > 0) counts += ", " + std::to_string(notCut) + " not cut";
   return counts;

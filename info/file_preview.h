@@ -11,13 +11,19 @@
 
 struct FilePreview {
   NamedCut cut;
-  int got;            // the bytes the file's run delivered
-  CutResult verdict;  // Cut, Damaged or NothingRead
+  int got;                              // the bytes the file's run delivered
+  CutResult verdict;                    // Cut, Damaged or NothingRead
+  std::vector<SectorFlags> chunkFlags;  // of each sector the run read in full
+
+  // How many of the sectors read in full carry a read error.
+  int readErrors() const;
 };
 
 // Reads each file of `kind`'s cut list, in cut order, from the image that
 // identifyImage selected, as d88cut would.
 std::vector<FilePreview> previewFiles(D88Reader& reader, DiskKind kind);
 
-// "  file MUS206: track 41 R 4, 1280 bytes: damaged, 512 of 1280 bytes readable\n"
+// "  file MUS206: track 41 R 4, 1280 bytes: damaged, 512 of 1280 bytes readable\n",
+// with "; read errors in 2 of 2 sectors" before the line feed when the
+// dumping drive could not read some of them.
 std::string previewLine(const FilePreview& file);

@@ -6,9 +6,6 @@
 
 namespace {
 
-// Room for 256 records, more than any real track holds.
-constexpr int MAX_LISTED_SECTORS = 256;
-
 std::string recognitionLine(const Identification& id) {
   if (id.kind != nullptr) return std::string("recognised as ") + id.kind->displayName;
   std::string line = "not recognised: " + unrecognisedReason(id);
@@ -19,19 +16,48 @@ std::string recognitionLine(const Identification& id) {
   return line;
 }
 
+// What is unusual about a record, as "[st=B0,del]"; empty when nothing is.
+std::string recordTags(const StoredSector& record) {
+  const SectorHeader fields = record.fields();
+  const SectorFlags& flags = fields.flags;
+  std::vector<std::string> tags;
+  if (flags.status != STATUS_NORMAL) tags.push_back("st=" + hexByte(flags.status));
+  if (flags.deleted == DELETED_MARK)
+    tags.emplace_back("del");
+  else if (flags.deleted != 0)
+    tags.push_back("del=" + hexByte(flags.deleted));
+  if (flags.density == DENSITY_SINGLE)
+    tags.emplace_back("fm");
+  else if (flags.density != DENSITY_DOUBLE)
+    tags.push_back("dens=" + hexByte(flags.density));
+  if (fields.n > MAX_SIZE_CODE || fields.dataSize != nominalLength(fields.n))
+    tags.push_back("size=" + std::to_string(fields.dataSize));
+  if (tags.empty()) return "";
+  std::string text = "[";
+  for (const std::string& tag : tags) text += (text.size() > 1 ? "," : "") + tag;
+  return text + "]";
+}
+
 std::string trackLine(D88Reader& reader, int track) {
-  unsigned char ids[4 * MAX_LISTED_SECTORS];
-  const int count = reader.listSectorIds(track, ids, sizeof ids) / 4;
+  const std::vector<StoredSector> records = reader.readTrack(track);
+  const std::size_t count = records.size();
   std::string line = "    track " + std::to_string(track) + " (C " + std::to_string(track / 2) +
                      " H " + std::to_string(track % 2) + "): " + std::to_string(count) +
                      (count == 1 ? " sector" : " sectors");
-  for (int i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     line += i == 0 ? ": " : " ";
-    const unsigned char* id = ids + static_cast<std::size_t>(4) * i;
-    line += std::to_string(id[0]) + "/" + std::to_string(id[1]) + "/" + std::to_string(id[2]) +
-            "/" + std::to_string(id[3]);
+    const SectorHeader fields = records[i].fields();
+    line += std::to_string(fields.c) + "/" + std::to_string(fields.h) + "/" +
+            std::to_string(fields.r) + "/" + std::to_string(fields.n) + recordTags(records[i]);
   }
   return line + "\n";
+}
+
+// ", write-protected", or the byte when it is something else; empty for 0.
+std::string writeProtectText(int writeProtect) {
+  if (writeProtect == 0) return "";
+  if (writeProtect == WRITE_PROTECTED) return ", write-protected";
+  return ", write-protect byte 0x" + hexByte(writeProtect);
 }
 
 }  // namespace
@@ -99,11 +125,11 @@ std::string reportImage(D88Reader& reader, int index, const ReportOptions& optio
   for (int track = 0; track < MAX_TRACKS; ++track)
     if (reader.trackPresent(track)) present.push_back(track);
 
-  std::string report = "image " + std::to_string(index) + ": offset " +
-                       std::to_string(reader.imageOffset(index)) + ", disk size " +
-                       std::to_string(reader.diskSize()) + ", media 0x" +
-                       hexByte(reader.mediaType()) + " (" + mediaName(reader.mediaType()) +
-                       "), name \"" + escapeName(reader.diskName()) + "\"\n";
+  std::string report =
+      "image " + std::to_string(index) + ": offset " + std::to_string(reader.imageOffset(index)) +
+      ", disk size " + std::to_string(reader.diskSize()) + ", media 0x" +
+      hexByte(reader.mediaType()) + " (" + mediaName(reader.mediaType()) + "), name \"" +
+      escapeName(reader.diskName()) + "\"" + writeProtectText(reader.writeProtect()) + "\n";
   report += "  " + recognitionLine(id) + "\n";
   report +=
       "  tracks: " + std::to_string(present.size()) + " present, " + formatRanges(present) + "\n";

@@ -1,6 +1,7 @@
 #include "info/sector_map.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -10,6 +11,7 @@ constexpr const char* FILE_LETTERS = "abcdefghijklmnopqrstuvwxyz";
 
 constexpr char SECTOR = '.';
 constexpr char SHORT_SECTOR = 's';
+constexpr char READ_ERROR = 'x';
 constexpr char NO_SECTOR = '-';
 constexpr char ID_SECTOR = '*';
 constexpr char FILE_STOPS = '!';
@@ -19,9 +21,12 @@ using Grid = std::vector<std::string>;
 
 char cellFor(D88Reader& reader, int track, int r) {
   unsigned char data[CUT_CHUNK];
-  const int got = reader.readSector(track, track / 2, track % 2, r, CUT_SIZE_CODE, data, CUT_CHUNK);
-  if (got == CUT_CHUNK) return SECTOR;
-  return got > 0 ? SHORT_SECTOR : NO_SECTOR;
+  SectorFlags flags;
+  const int got =
+      reader.readSector(track, track / 2, track % 2, r, CUT_SIZE_CODE, data, CUT_CHUNK, &flags);
+  if (got == 0) return NO_SECTOR;
+  if (flags.readError()) return READ_ERROR;
+  return got == CUT_CHUNK ? SECTOR : SHORT_SECTOR;
 }
 
 Grid readGrid(D88Reader& reader) {
@@ -45,15 +50,15 @@ void mark(Grid& grid, const SectorAddress& at, char cell) {
   grid[static_cast<std::size_t>(at.track)][static_cast<std::size_t>(at.r - FIRST_SECTOR)] = cell;
 }
 
-// Each sector whose chunk the run read in full gets the file's letter, and
-// the sector whose chunk came back short, where the run stopped, gets `!`.
+// Each sector whose chunk the run read in full gets the file's letter, in
+// upper case when its record carries a read error, and the sector whose
+// chunk came back short, where the run stopped, gets `!`.
 void markFile(const D88Reader& reader, Grid& grid, const FilePreview& file, char letter) {
   const CutEntry& entry = file.cut.entry;
-  const int fullChunks = file.verdict == CutResult::Cut ? (entry.length + CUT_CHUNK - 1) / CUT_CHUNK
-                                                        : file.got / CUT_CHUNK;
+  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   SectorAddress at{entry.track, entry.track / 2, entry.track % 2, entry.sector};
-  for (int chunk = 0; chunk < fullChunks; ++chunk) {
-    mark(grid, at, letter);
+  for (const SectorFlags& flags : file.chunkFlags) {
+    mark(grid, at, flags.readError() ? upper : letter);
     at = reader.nextInRun(at);
   }
   if (file.verdict != CutResult::Cut) mark(grid, at, FILE_STOPS);
@@ -63,9 +68,11 @@ std::string keyLine(const std::vector<FilePreview>& files) {
   std::string key = std::string("  key: ") + ID_SECTOR + " identification sector";
   for (std::size_t k = 0; k < files.size() && FILE_LETTERS[k] != '\0'; ++k)
     key += std::string(", ") + FILE_LETTERS[k] + " " + files[k].cut.name;
-  if (!files.empty()) key += std::string(", ") + FILE_STOPS + " a file stops";
-  key += std::string(", ") + SECTOR + " sector, " + SHORT_SECTOR + " short sector, " + NO_SECTOR +
-         " no sector\n";
+  if (!files.empty())
+    key += std::string(", capital letter a file's sector with a read error, ") + FILE_STOPS +
+           " a file stops";
+  key += std::string(", ") + SECTOR + " sector, " + SHORT_SECTOR + " short sector, " + READ_ERROR +
+         " sector with a read error, " + NO_SECTOR + " no sector\n";
   return key;
 }
 

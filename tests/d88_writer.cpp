@@ -8,10 +8,14 @@ namespace {
 
 constexpr std::size_t HEADER_BYTES = 688;
 constexpr std::size_t NAME_BYTES = 16;
+constexpr std::size_t WRITE_PROTECT_AT = 26;
 constexpr std::size_t MEDIA_TYPE_AT = 27;
 constexpr std::size_t DISK_SIZE_AT = 28;
 constexpr std::size_t TRACK_TABLE_AT = 32;
 constexpr std::size_t SECTOR_HEADER_BYTES = 16;
+constexpr std::size_t DENSITY_AT = 6;
+constexpr std::size_t DELETED_AT = 7;
+constexpr std::size_t STATUS_AT = 8;
 
 void putLe16(Bytes& bytes, std::size_t at, unsigned value) {
   bytes[at] = static_cast<unsigned char>(value);
@@ -29,6 +33,9 @@ void appendTrack(Bytes& bytes, const TrackSpec& track) {
     header[1] = static_cast<unsigned char>(sector.h);
     header[2] = static_cast<unsigned char>(sector.r);
     header[3] = static_cast<unsigned char>(sector.n);
+    header[DENSITY_AT] = static_cast<unsigned char>(sector.density);
+    header[DELETED_AT] = static_cast<unsigned char>(sector.deleted);
+    header[STATUS_AT] = static_cast<unsigned char>(sector.status);
     putLe16(header, 4,
             static_cast<unsigned>(sector.count.value_or(static_cast<int>(track.sectors.size()))));
     putLe16(header, 14,
@@ -43,6 +50,7 @@ void appendTrack(Bytes& bytes, const TrackSpec& track) {
 Bytes buildImage(const ImageSpec& image) {
   Bytes bytes(HEADER_BYTES, 0);
   std::copy_n(image.name.begin(), std::min(image.name.size(), NAME_BYTES), bytes.begin());
+  bytes[WRITE_PROTECT_AT] = static_cast<unsigned char>(image.writeProtect);
   bytes[MEDIA_TYPE_AT] = static_cast<unsigned char>(image.mediaType);
   for (const auto& [index, track] : image.tracks) {
     putLe32(bytes, TRACK_TABLE_AT + 4 * static_cast<std::size_t>(index),

@@ -17,6 +17,9 @@ struct SectorSpec {
   Bytes data;
   std::optional<int> count;     // sector count field; by default the track's number of records
   std::optional<int> dataSize;  // data size field; by default data.size()
+  int status = 0;               // the controller's status byte: 0 read normally
+  int deleted = 0;              // 0x10 for a deleted-data mark
+  int density = 0;              // 0x40 for single density
 };
 
 struct TrackSpec {
@@ -26,6 +29,7 @@ struct TrackSpec {
 struct ImageSpec {
   std::string name;  // raw bytes; 16 of them fill the field with no NUL
   int mediaType = 0;
+  int writeProtect = 0;                       // 0x10 for a write-protected disk
   std::map<int, TrackSpec> tracks;            // by track index, stored in index order
   std::optional<std::uint32_t> diskSize;      // by default the image's length
   std::map<int, std::uint32_t> trackOffsets;  // by default where each track is stored

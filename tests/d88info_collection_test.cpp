@@ -22,6 +22,18 @@ ImageSpec damagedDiskA() {
   return disk;
 }
 
+// A Disk B whose MUS201 and MUS203 hold sectors the drive could not read,
+// whose MUS207 is cut short and whose MUS206 is not cut.
+ImageSpec readErrorsDiskB() {
+  ImageSpec disk = standardDisk('B');
+  findSector(disk, 52, 1)->status = 0xB0;
+  findSector(disk, 52, 9)->status = 0xA0;
+  findSector(disk, 63, 8)->r = 17;
+  findSector(disk, 41, 4)->r = 17;
+  findSector(disk, 30, 1)->status = 0xB0;  // in no file
+  return disk;
+}
+
 ImageSpec withoutIdentification(unsigned char byte) {
   ImageSpec disk = standardDisk(byte);
   findSector(disk, 0, 16)->r = 17;
@@ -39,6 +51,9 @@ TEST(D88infoBrief, OneLinePerImage) {
       {"a-bad.d88",
        {damagedDiskA()},
        "image 0: Disk A: 5 of 7 files complete, 1 damaged, 1 not cut\n"},
+      {"b-errors.d88",
+       {readErrorsDiskB()},
+       "image 0: Disk B: 8 of 12 files complete, 2 with read errors, 1 damaged, 1 not cut\n"},
       {"c-and-u.d88",
        {standardDisk('C'), standardDisk('U')},
        "image 0: Disk C: 1 of 1 files complete\n"

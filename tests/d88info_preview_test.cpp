@@ -44,7 +44,8 @@ void expectToolsAgree(const Bytes& input) {
   const std::regex recognisedLine("  recognised as (.+)");
   const std::regex previewLine(
       "  file (\\S+): track \\d+ R \\d+, (\\d+) bytes: "
-      "(complete|damaged, (\\d+) of \\d+ bytes readable|not cut, first sector missing)");
+      "(complete|damaged, (\\d+) of \\d+ bytes readable|not cut, first sector missing)"
+      "(; read errors? in \\d+ of \\d+ sectors?)?");
   std::string expected;
   std::map<std::string, long> lengths;  // of the files d88cut must leave
   bool damaged = false;
@@ -121,6 +122,41 @@ std::vector<PreviewCase> previewCases() {
                                             {"MUS104", "not cut, first sector missing"},
                                             {"MUS105", "not cut, first sector missing"}})});
 
+  // A read error does not stop a run: d88cut writes the sector as it is.
+  ImageSpec readErrors = standardDisk('B');
+  findSector(readErrors, 52, 2)->status = 0xB0;  // MUS201, sectors 1 to 3
+  findSector(readErrors, 52, 4)->status = 0xA0;  // MUS202, sectors 4 to 7
+  findSector(readErrors, 52, 7)->status = 0xE0;
+  findSector(readErrors, 52, 15)->status = 0x10;  // MUS205: deleted data is no error
+  findSector(readErrors, 52, 15)->deleted = 0x10;
+  findSector(readErrors, 52, 16)->density = 0x40;
+  findSector(readErrors, 53, 16)->status = 0xF0;  // in no file
+  findSector(readErrors, 53, 12)->status = 0xB0;  // MUS211, then cut short after it
+  findSector(readErrors, 53, 14)->r = 17;
+  findSector(readErrors, 0, 16)->status = 0xB0;  // the identification sector still reads
+  cases.push_back(
+      {"read errors",
+       {readErrors},
+       fileLines(
+           DISK_B_FILES,
+           {{"MUS201", "complete; read error in 1 of 3 sectors"},
+            {"MUS202", "complete; read errors in 2 of 4 sectors"},
+            {"MUS211", "damaged, 512 of 1024 bytes readable; read error in 1 of 2 sectors"}})});
+
+  // readSector finds the first record of an ID, so an error in a second
+  // record of the same ID is not the file's.
+  ImageSpec duplicate = standardDisk('C');
+  SectorSpec second = *findSector(duplicate, 4, 2);
+  second.status = 0xB0;
+  duplicate.tracks[4].sectors.push_back(second);
+  ImageSpec oneSector = standardDisk('A');
+  findSector(oneSector, 4, 1)->status = 0xB0;  // MUS100 is one sector long
+  cases.push_back(
+      {"an error only in a second record of an ID, and in a one-sector file",
+       {duplicate, oneSector},
+       fileLines(DISK_C_FILES) +
+           fileLines(DISK_A_FILES, {{"MUS100", "complete; read error in 1 of 1 sector"}})});
+
   cases.push_back({"an unknown identification byte", {standardDisk('Z')}, ""});
   cases.push_back(
       {"several images, damaged and whole",
@@ -166,7 +202,8 @@ TEST(FilePreview, FollowsTheTracksLine) {
 
 constexpr const char* FULL_ROW = "................  ................";
 constexpr const char* MAP_HEADING = "  map of R 1-16, N 1, a row per cylinder: head 0, head 1\n";
-constexpr const char* KEY_END = ". sector, s short sector, - no sector\n";
+constexpr const char* KEY_END =
+    ". sector, s short sector, x sector with a read error, - no sector\n";
 
 // A map of `cylinders` rows, each FULL_ROW but for those in `rows`.
 std::string mapOf(int cylinders, const std::map<int, std::string>& rows, const std::string& key) {
@@ -183,7 +220,7 @@ std::string fileKey(const std::vector<ExpectedFile>& files) {
   std::string key;
   for (std::size_t k = 0; k < files.size(); ++k)
     key += std::string(1, static_cast<char>('a' + k)) + " " + files[k].name + ", ";
-  return key + "! a file stops, ";
+  return key + "capital letter a file's sector with a read error, ! a file stops, ";
 }
 
 // The part of a report from the map's heading on.
@@ -238,6 +275,27 @@ TEST(SectorMap, DrawsEachImage) {
          rows[50] = "----------------  ................";
          return mapOf(51, rows, fileKey(DISK_C_FILES));
        }()},
+      {"Disk C with read errors in MUS300, outside it, on a short sector and behind a first "
+       "record of the same ID",
+       [] {
+         ImageSpec disk = standardDisk('C');
+         findSector(disk, 4, 2)->status = 0xB0;
+         findSector(disk, 4, 3)->status = 0x10;  // deleted data is no error
+         findSector(disk, 4, 9)->status = 0xA0;
+         findSector(disk, 6, 1)->status = 0xE0;
+         findSector(disk, 6, 1)->data.resize(10);
+         findSector(disk, 6, 2)->status = 0xF0;
+         findSector(disk, 6, 2)->data.clear();  // delivers nothing
+         SectorSpec second = *findSector(disk, 6, 3);
+         second.status = 0xB0;
+         disk.tracks[6].sectors.push_back(second);
+         return disk;
+       }(),
+       mapOf(40,
+             {{0, "...............*  ................"},
+              {2, "aAaa....x.......  ................"},
+              {3, "x-..............  ................"}},
+             fileKey(DISK_C_FILES))},
       {"an unknown identification byte", standardDisk('Z'),
        mapOf(40, {{0, "...............*  ................"}}, "")},
       {"no identification sector",
@@ -275,7 +333,8 @@ TEST(SectorMap, ComesLastAfterTheTrackLines) {
             "image 0: offset 0, disk size 1820, media 0x00 (2D), name \"\"\n"
             "  not recognised: no identification sector (track 0, C 0 H 0 R 16 N 1)\n"
             "  tracks: 1 present, 1\n"
-            "    track 1 (C 0 H 1): 4 sectors: 0/1/2/1 0/1/3/1 0/0/4/1 0/1/5/2\n" +
+            "    track 1 (C 0 H 1): 4 sectors: 0/1/2/1 0/1/3/1[size=300] 0/0/4/1 "
+            "0/1/5/2[size=256]\n" +
                 mapOf(40, rows, ""));
   EXPECT_EQ(runInfo({"--tracks", "in.d88", "--map"}, dir.path()).out, run.out);
 }

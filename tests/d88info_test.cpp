@@ -120,8 +120,67 @@ TEST(D88info, ListsTheRecordsOfEveryPresentTrack) {
                          "  tracks: 3 present, 52-54\n"
                          "    track 52 (C 26 H 0): 3 sectors: 26/0/3/1 26/0/1/1 26/0/2/1\n"
                          "    track 53 (C 26 H 1): 1 sector: 26/1/1/2\n"
-                         "    track 54 (C 27 H 0): 1 sector: 99/7/200/3\n");
+                         "    track 54 (C 27 H 0): 1 sector: 99/7/200/3[size=0]\n");
   EXPECT_EQ(runInfo({"in.d88", "--tracks"}, dir.path()).out, run.out) << "options go anywhere";
+}
+
+// Only what is unusual about a record is tagged, in a fixed order.
+TEST(D88info, TagsWhatTheDumpRecordedAboutEachRecord) {
+  const struct {
+    int status, deleted, density, n, dataSize;
+    const char* listed;
+  } cases[] = {
+      {0x00, 0x00, 0x00, 1, 256, "0/0/1/1"},
+      {0x10, 0x10, 0x00, 1, 256, "0/0/1/1[st=10,del]"},
+      {0xA0, 0x00, 0x00, 1, 256, "0/0/1/1[st=A0]"},
+      {0xB0, 0x00, 0x00, 1, 256, "0/0/1/1[st=B0]"},
+      {0xE0, 0x00, 0x00, 1, 256, "0/0/1/1[st=E0]"},
+      {0xF0, 0x00, 0x00, 1, 256, "0/0/1/1[st=F0]"},
+      {0x00, 0x01, 0x00, 1, 256, "0/0/1/1[del=01]"},
+      {0x00, 0x00, 0x40, 0, 128, "0/0/1/0[fm]"},
+      {0x00, 0x00, 0x80, 1, 256, "0/0/1/1[dens=80]"},
+      {0x00, 0x00, 0x00, 1, 100, "0/0/1/1[size=100]"},
+      {0x00, 0x00, 0x00, 2, 256, "0/0/1/2[size=256]"},
+      {0x00, 0x00, 0x00, 24, 0, "0/0/1/24[size=0]"},
+      {0xB0, 0x10, 0x40, 3, 16, "0/0/1/3[st=B0,del,fm,size=16]"},
+  };
+  ImageSpec image;
+  std::string listed;
+  for (const auto& c : cases) {
+    SectorSpec sector{0, 0, 1, c.n, Bytes(static_cast<std::size_t>(c.dataSize), 0), {}, {}};
+    sector.status = c.status;
+    sector.deleted = c.deleted;
+    sector.density = c.density;
+    image.tracks[9].sectors.push_back(sector);
+    listed += std::string(listed.empty() ? "" : " ") + c.listed;
+  }
+  ScratchDir dir;
+  ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(image)));
+  const std::string out = runInfo({"--tracks", "in.d88"}, dir.path()).out;
+  EXPECT_NE(out.find("    track 9 (C 4 H 1): 13 sectors: " + listed + "\n"), std::string::npos)
+      << out;
+}
+
+TEST(D88info, SaysWhetherADiskIsWriteProtected) {
+  const struct {
+    int byte;
+    const char* said;
+  } cases[] = {{0x00, ""},
+               {0x10, ", write-protected"},
+               {0x01, ", write-protect byte 0x01"},
+               {0xFF, ", write-protect byte 0xFF"}};
+  for (const auto& c : cases) {
+    ImageSpec image;
+    image.name = "P";
+    image.writeProtect = c.byte;
+    ScratchDir dir;
+    ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(image)));
+    EXPECT_EQ(runInfo({"in.d88"}, dir.path()).out,
+              std::string("image 0: offset 0, disk size 688, media 0x00 (2D), name \"P\"") +
+                  c.said +
+                  "\n  not recognised: no identification sector (track 0, C 0 H 0 R 16 N 1)\n"
+                  "  tracks: 0 present, none\n");
+  }
 }
 
 TEST(D88info, CommandLineAndErrors) {

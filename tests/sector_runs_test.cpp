@@ -82,6 +82,34 @@ TEST_F(SectorRunsTest, RunsStopAtTheFirstChunkThatFails) {
   }
 }
 
+// The flags of a run come from the very records it read: the first of an
+// ID, and none of the chunk where it stopped.
+TEST_F(SectorRunsTest, RunsGiveTheFlagsOfTheRecordsTheyRead) {
+  findSector(disk_, 52, 2)->status = 0xB0;
+  findSector(disk_, 52, 3)->deleted = 0x10;
+  findSector(disk_, 52, 3)->status = 0x10;
+  findSector(disk_, 52, 4)->density = 0x40;
+  SectorSpec second = *findSector(disk_, 52, 5);
+  second.status = 0xE0;  // a second record of R 5, never read
+  disk_.tracks[52].sectors.push_back(second);
+  findSector(disk_, 52, 7)->status = 0xA0;
+  findSector(disk_, 52, 7)->data.resize(10);  // the run stops here
+  openImage(disk_);
+
+  std::vector<SectorFlags> flags;
+  Bytes data(4096);
+  EXPECT_EQ(reader_.readSectors(52, 26, 0, 1, 1, data.data(), 4096, &flags), 6 * 256);
+  std::vector<int> seen;
+  for (const SectorFlags& f : flags) seen.push_back(f.status << 16 | f.deleted << 8 | f.density);
+  EXPECT_EQ(seen, (std::vector<int>{0, 0xB00000, 0x101000, 0x40, 0, 0}));
+  EXPECT_TRUE(flags[1].readError());
+  EXPECT_FALSE(flags[2].readError()) << "deleted data was read normally";
+
+  SectorFlags one;
+  EXPECT_EQ(reader_.readSector(52, 26, 0, 7, 1, data.data(), 256, &one), 10);
+  EXPECT_EQ(one.status, 0xA0) << "a short sector still has its flags";
+}
+
 TEST_F(SectorRunsTest, SectorRangeDecidesWhereATrackEnds) {
   ImageSpec image;
   for (int r = 15; r <= 18; ++r)
