@@ -31,6 +31,7 @@ volatile std::sig_atomic_t temporaryIsOurs = 0;
 // Ctrl+C and Ctrl+Break; the C runtime runs the handler on a thread of its
 // own, so there is nothing to hold off.
 constexpr int INTERRUPTS[] = {SIGINT, SIGBREAK};
+constexpr const char* PATH_SEPARATORS = "/\\:";
 
 void removeNow(const char* path) { _unlink(path); }
 
@@ -42,6 +43,7 @@ class InterruptsHeld {
 #else
 
 constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr const char* PATH_SEPARATORS = "/";
 
 void removeNow(const char* path) { unlink(path); }
 
@@ -100,16 +102,26 @@ bool exists(const char* path) {
          std::filesystem::file_type::not_found;
 }
 
+// Where the temporary file for `path` goes: beside it, in the same folder,
+// so that the rename stays within one file system.
+bool temporaryNameFor(const std::string& path, int attempt) {
+  std::size_t slash = path.find_last_of(PATH_SEPARATORS);
+  slash = slash == std::string::npos ? 0 : slash + 1;
+  const std::string folder = path.substr(0, slash);
+  const std::string name = path.substr(slash);
+  const int length = std::snprintf(temporaryName, sizeof temporaryName, "%s.%s.d88cut-%d.tmp",
+                                   folder.c_str(), name.c_str(), attempt);
+  return length >= 0 && static_cast<std::size_t>(length) < sizeof temporaryName;
+}
+
 // Opens a file under a name that no file had, for binary writing, and makes
 // it the temporary file. "x" makes the creation exclusive; a C library that
 // does not know it refuses the mode with EINVAL, and then a name is taken
 // only when nothing stands there.
-std::FILE* createTemporary(const std::string& name, int& error) {
+std::FILE* createTemporary(const std::string& path, int& error) {
   error = EEXIST;
   for (int attempt = 0; attempt < MAX_TEMPORARY_NAMES; ++attempt) {
-    const int length = std::snprintf(temporaryName, sizeof temporaryName, ".%s.d88cut-%d.tmp",
-                                     name.c_str(), attempt);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof temporaryName) {
+    if (!temporaryNameFor(path, attempt)) {
       error = ENAMETOOLONG;
       return nullptr;
     }
@@ -137,28 +149,45 @@ void removeTemporary() {
 
 }  // namespace
 
-bool replaceFile(const std::string& name, const unsigned char* data, std::size_t length,
-                 std::string& reason) {
+ReplacingFile::~ReplacingFile() { abandon(); }
+
+bool ReplacingFile::create(const std::string& path, std::string& reason) {
+  abandon();
   watchInterrupts();
   int error = 0;
-  std::FILE* file = createTemporary(name, error);
-  if (file == nullptr) {
+  file_ = createTemporary(path, error);
+  if (file_ == nullptr) {
     reason = systemReason(error);
     return false;
   }
+  // Each write hands over a whole piece, so a stream buffer would only cost
+  // a copy and a look at the file to size itself.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  path_ = path;
+  error_ = 0;
+  return true;
+}
 
-  // The file is written in one piece, so a stream buffer would only cost a
-  // copy and a look at the file to size itself.
-  std::setvbuf(file, nullptr, _IONBF, 0);
+bool ReplacingFile::write(const unsigned char* data, std::size_t length) {
+  if (file_ == nullptr || error_ != 0) return false;
   errno = 0;
-  const bool written = std::fwrite(data, 1, length, file) == length;
-  error = errno;
+  if (std::fwrite(data, 1, length, file_) == length) return true;
+  error_ = errno != 0 ? errno : EIO;
+  return false;
+}
+
+bool ReplacingFile::commit(std::string& reason) {
+  if (file_ == nullptr) {
+    reason = systemReason(EBADF);
+    return false;
+  }
   errno = 0;
-  const bool closed = std::fclose(file) == 0;
-  if (written && !closed) error = errno;
-  if (!written || !closed) {
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!closed && error_ == 0) error_ = errno != 0 ? errno : EIO;
+  if (error_ != 0) {
     removeTemporary();
-    reason = systemReason(error);
+    reason = systemReason(error_);
     return false;
   }
 
@@ -167,7 +196,7 @@ bool replaceFile(const std::string& name, const unsigned char* data, std::size_t
   std::error_code renameError;
   {
     const InterruptsHeld held;
-    std::filesystem::rename(temporaryName, name, renameError);
+    std::filesystem::rename(temporaryName, path_, renameError);
     if (!renameError) temporaryIsOurs = 0;
   }
   if (renameError) {
@@ -176,4 +205,19 @@ bool replaceFile(const std::string& name, const unsigned char* data, std::size_t
     return false;
   }
   return true;
+}
+
+void ReplacingFile::abandon() {
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  removeTemporary();
+}
+
+bool replaceFile(const std::string& path, const unsigned char* data, std::size_t length,
+                 std::string& reason) {
+  ReplacingFile file;
+  if (!file.create(path, reason)) return false;
+  file.write(data, length);
+  return file.commit(reason);
 }

@@ -3,11 +3,37 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
-// Writes `length` bytes of `data` to `name` in the current directory: into a
-// fresh temporary file first, renamed onto `name` once it is complete. On
-// failure returns false with the system's reason in `reason`; the temporary
-// file is gone and whatever stood under `name` is untouched.
-bool replaceFile(const std::string& name, const unsigned char* data, std::size_t length,
+// A file written under a fresh temporary name beside `path` and renamed onto
+// it once complete. Until then a signal that ends the process (SIGINT,
+// SIGTERM, SIGHUP) removes the temporary file, and so does abandoning it or
+// destroying the object. A process has at most one open at a time.
+class ReplacingFile {
+ public:
+  ReplacingFile() = default;
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // Creates the temporary file; on failure `reason` gives the system's word.
+  bool create(const std::string& path, std::string& reason);
+  // Appends bytes; a failure is kept and reported by commit.
+  bool write(const unsigned char* data, std::size_t length);
+  // Closes the file and renames it onto the path. On failure the temporary
+  // file is gone and whatever stood under the path is untouched.
+  bool commit(std::string& reason);
+  // Removes the temporary file; the path is untouched.
+  void abandon();
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  int error_ = 0;
+};
+
+// Writes `length` bytes of `data` to `path` through a ReplacingFile. On
+// failure returns false with the system's reason in `reason`.
+bool replaceFile(const std::string& path, const unsigned char* data, std::size_t length,
                  std::string& reason);

@@ -18,10 +18,10 @@
 
 #include "d88/d88_reader.h"
 #include "extract/console_texts.h"
+#include "extract/file_preview.h"
 #include "extract/image_loop.h"
 #include "extract/recognition.h"
 #include "fuzz_input.h"
-#include "info/file_preview.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 #include "info/image_report.h"
 
+#include "d88/hex_text.h"
+#include "extract/disk_verdict.h"
+#include "extract/file_preview.h"
 #include "extract/recognition.h"
-#include "info/file_preview.h"
+#include "info/file_line.h"
 #include "info/sector_map.h"
 
 namespace {
@@ -61,16 +64,6 @@ std::string writeProtectText(int writeProtect) {
 }
 
 }  // namespace
-
-std::string hexByte(int value) {
-  const char* digits = "0123456789ABCDEF";
-  return {digits[(value >> 4) & 0x0F], digits[value & 0x0F]};
-}
-
-std::string unrecognisedReason(const Identification& id) {
-  if (id.bytesRead == 0) return "no identification sector";
-  return "identification byte 0x" + hexByte(id.byte);
-}
 
 std::string escapeName(const std::string& name) {
   std::string escaped;

@@ -22,13 +22,6 @@ std::string reportImage(D88Reader& reader, int index, const ReportOptions& optio
 // backslash and every other byte as \xNN.
 std::string escapeName(const std::string& name);
 
-// Why an image that is none of the four disks is not recognised:
-// "no identification sector" or "identification byte 0xE5".
-std::string unrecognisedReason(const Identification& id);
-
-// Two upper-case hex digits.
-std::string hexByte(int value);
-
 // "2D", "2DD", "2HD", "1D", "1DD" or "unknown".
 const char* mediaName(int mediaType);
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "d88/d88_reader.h"
+#include "extract/file_preview.h"
 #include "extract/recognition.h"
-#include "info/file_preview.h"
 
 // The map of the image that identifyImage selected, with `id` its
 // identification and `files` its file preview (empty when not recognised):

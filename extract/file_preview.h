@@ -2,7 +2,6 @@
 // very cut list and read that d88cut uses.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "d88/d88_reader.h"
@@ -22,8 +21,3 @@ struct FilePreview {
 // Reads each file of `kind`'s cut list, in cut order, from the image that
 // identifyImage selected, as d88cut would.
 std::vector<FilePreview> previewFiles(D88Reader& reader, DiskKind kind);
-
-// "  file MUS206: track 41 R 4, 1280 bytes: damaged, 512 of 1280 bytes readable\n",
-// with "; read errors in 2 of 2 sectors" before the line feed when the
-// dumping drive could not read some of them.
-std::string previewLine(const FilePreview& file);
