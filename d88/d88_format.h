@@ -1,4 +1,4 @@
-// The D88 disk image layout, as far as this project reads it.
+// The D88 disk image layout, as this project reads and writes it.
 //
 // A D88 file is a run of images stored back to back. Each image starts with
 // a fixed header (name, media type, disk size and a table of track offsets),
@@ -65,4 +65,13 @@ inline std::uint32_t readLe32(const unsigned char* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
          (static_cast<std::uint32_t>(bytes[2]) << 16) |
          (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+inline void writeLe16(unsigned char* bytes, std::uint16_t value) {
+  bytes[0] = static_cast<unsigned char>(value);
+  bytes[1] = static_cast<unsigned char>(value >> 8);
+}
+
+inline void writeLe32(unsigned char* bytes, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
 }

@@ -11,7 +11,17 @@ bool D88Reader::open(const char* path) {
     return true;
   }
   if (!file_.open(path, openError_)) return false;
+  findImages();
+  return true;
+}
 
+void D88Reader::openMemory(const unsigned char* data, std::size_t size) {
+  file_.openMemory(data, size);
+  openError_.clear();
+  findImages();
+}
+
+void D88Reader::findImages() {
   // Each image starts where the one before it ends. A disk size too small to
   // hold its own header would find the same image again, and one past the
   // signed 32-bit range cannot be followed, so either ends the scan.
@@ -25,7 +35,6 @@ bool D88Reader::open(const char* path) {
     if (size < static_cast<std::uint32_t>(HEADER_SIZE) || offset + size > MAX_OFFSET) break;
     offset += size;
   }
-  return true;
 }
 
 std::int32_t D88Reader::imageOffset(int index) const {
@@ -36,6 +45,7 @@ void D88Reader::clearSelection() {
   imageOffset_ = -1;
   mediaType_ = -1;
   writeProtect_ = 0;
+  std::memset(headerStart_, 0, sizeof headerStart_);
   diskSize_ = 0;
   std::memset(diskName_, 0, sizeof diskName_);
 }
@@ -56,6 +66,7 @@ bool D88Reader::selectImage(int index) {
   imageOffset_ = imageOffsets_[index];
   mediaType_ = header[MEDIA_TYPE_OFFSET];
   writeProtect_ = header[WRITE_PROTECT_OFFSET];
+  std::memcpy(headerStart_, header, sizeof headerStart_);
   diskSize_ = readLe32(header + DISK_SIZE_OFFSET);
   const unsigned char* name = header + DISK_NAME_OFFSET;
   const unsigned char* nameEnd = std::find(name, name + DISK_NAME_LENGTH, 0);

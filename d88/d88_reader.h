@@ -27,6 +27,9 @@ class D88Reader {
   // why. With nullptr: closes the file and returns true.
   bool open(const char* path);
   const std::error_code& openError() const { return openError_; }
+  // Opens `size` bytes at `data` as a D88 file; they must outlive the reader's
+  // use of them.
+  void openMemory(const unsigned char* data, std::size_t size);
 
   int imageCount() const { return imageCount_; }
   // File offset of image `index` as found by open(), or -1 out of range.
@@ -79,9 +82,14 @@ class D88Reader {
   std::uint32_t diskSize() const { return diskSize_; }
   // The selected image's write-protect byte (0 when nothing is selected).
   int writeProtect() const { return writeProtect_; }
+  // The selected image's header bytes in front of the disk size: name,
+  // reserved bytes, write protection and media type (zero when nothing is
+  // selected).
+  const unsigned char* headerStart() const { return headerStart_; }
 
  private:
   bool readSectorHeader(std::uint64_t position, unsigned char* header);
+  void findImages();
   // Calls visit(header bytes, decoded header, data position) for each record of a track
   // in stored order, until it returns false, the record's count names its
   // position as the last, or the file ends.
@@ -100,5 +108,6 @@ class D88Reader {
   std::uint32_t trackOffsets_[MAX_TRACKS] = {};
   int mediaType_ = -1;
   int writeProtect_ = 0;
+  unsigned char headerStart_[DISK_SIZE_OFFSET] = {};
   char diskName_[DISK_NAME_LENGTH + 1] = {};
 };

@@ -30,8 +30,16 @@ bool PositionedFile::open(const char* path, std::error_code& error) {
   return true;
 }
 
+void PositionedFile::openMemory(const unsigned char* data, std::size_t size) {
+  close();
+  memory_ = data;
+  memorySize_ = size;
+}
+
 void PositionedFile::close() {
   file_.close();
+  memory_ = nullptr;
+  memorySize_ = 0;
   bufferStart_ = 0;
   bufferLength_ = 0;
   bufferEndsFile_ = false;
@@ -40,6 +48,13 @@ void PositionedFile::close() {
 std::size_t PositionedFile::readAt(std::uint64_t position, unsigned char* dest,
                                    std::size_t length) {
   if (!isOpen() || length == 0) return 0;
+  if (memory_ != nullptr) {
+    if (position >= memorySize_) return 0;
+    const std::size_t available =
+        std::min<std::size_t>(length, memorySize_ - static_cast<std::size_t>(position));
+    std::memcpy(dest, memory_ + position, available);
+    return available;
+  }
   if (length >= BUFFER_SIZE) return readFromFile(position, dest, length);
 
   // A buffer that stopped short holds the end of the file, so it also

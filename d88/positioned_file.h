@@ -19,8 +19,10 @@ class PositionedFile {
   // Opens `path` for binary reading. A directory counts as a file that
   // cannot be opened. On failure `error` tells why.
   bool open(const char* path, std::error_code& error);
+  // Reads `size` bytes at `data` as the file, which must outlive the reads.
+  void openMemory(const unsigned char* data, std::size_t size);
   void close();
-  bool isOpen() const { return file_.is_open(); }
+  bool isOpen() const { return file_.is_open() || memory_ != nullptr; }
 
   // Copies up to `length` bytes that start at `position` into `dest` and
   // returns how many arrived; fewer than asked means the file ended.
@@ -30,6 +32,8 @@ class PositionedFile {
   std::size_t readFromFile(std::uint64_t position, unsigned char* dest, std::size_t length);
 
   std::filebuf file_;
+  const unsigned char* memory_ = nullptr;
+  std::size_t memorySize_ = 0;
   std::vector<unsigned char> buffer_;
   std::uint64_t bufferStart_ = 0;
   std::size_t bufferLength_ = 0;

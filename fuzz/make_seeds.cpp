@@ -21,6 +21,28 @@ ImageSpec trimmedDisk(unsigned char id) {
   return trimmed;
 }
 
+// A small Disk B of the tracks that the identification and MUS201 to
+// MUS211 use, for the merge fuzzer.
+ImageSpec smallDiskB() {
+  ImageSpec disk = standardDisk('B');
+  ImageSpec small;
+  for (const int track : {0, 52, 53}) small.tracks[track] = disk.tracks[track];
+  return small;
+}
+
+// The merge fuzzer's input: the dump count, the lengths of the first two
+// dumps, then the dumps.
+Bytes mergeInput(const std::vector<Bytes>& dumps) {
+  Bytes input(9, 0);
+  input[0] = static_cast<unsigned char>(dumps.size() - 2);
+  for (std::size_t k = 0; k < 2 && k < dumps.size(); ++k)
+    for (int i = 0; i < 4; ++i)
+      input[1 + 4 * k + static_cast<std::size_t>(i)] =
+          static_cast<unsigned char>(dumps[k].size() >> (8 * i));
+  for (const Bytes& dump : dumps) input.insert(input.end(), dump.begin(), dump.end());
+  return input;
+}
+
 Bytes truncated(Bytes bytes, std::size_t length) {
   bytes.resize(std::min(bytes.size(), length));
   return bytes;
@@ -74,6 +96,20 @@ int main(int argc, char** argv) {
     breakIt(disk);
     seeds.emplace_back(name, buildImage(disk));
   }
+
+  ImageSpec one = smallDiskB();
+  ImageSpec two = smallDiskB();
+  ImageSpec three = smallDiskB();
+  findSector(one, 52, 2)->status = 0xB0;
+  findSector(one, 53, 5)->r = 17;
+  findSector(two, 52, 9)->data.resize(100);
+  findSector(three, 53, 7)->data[9] ^= 0xFF;
+  three.tracks[52].sectors.push_back(*findSector(three, 52, 3));  // a second record of R 3
+  three.tracks.erase(0);
+  seeds.emplace_back("merge_three",
+                     mergeInput({buildImage(one), buildImage(two), buildImage(three)}));
+  seeds.emplace_back("merge_two_files",
+                     mergeInput({buildFile({one, three}), buildFile({two, smallDiskB()})}));
 
   for (const auto& [name, bytes] : seeds)
     if (!writeFile(dir + "/" + name + ".d88", bytes)) {

@@ -110,6 +110,13 @@ SectorSpec* findSector(ImageSpec& image, int track, int r) {
   return const_cast<SectorSpec*>(findSector(static_cast<const ImageSpec&>(image), track, r));
 }
 
+void removeSector(ImageSpec& image, int track, int r) {
+  std::vector<SectorSpec>& sectors = image.tracks[track].sectors;
+  sectors.erase(std::remove_if(sectors.begin(), sectors.end(),
+                               [r](const SectorSpec& sector) { return sector.r == r; }),
+                sectors.end());
+}
+
 Bytes runContents(const ImageSpec& image, int track, int r, int length) {
   constexpr std::size_t CHUNK = 256;
   Bytes bytes;

@@ -54,6 +54,9 @@ inline constexpr int STANDARD_SECTORS = 16;
 SectorSpec* findSector(ImageSpec& image, int track, int r);
 const SectorSpec* findSector(const ImageSpec& image, int track, int r);
 
+// Takes the record with number r out of a track.
+void removeSector(ImageSpec& image, int track, int r);
+
 // The bytes a run of `length` bytes from sector r of `track` holds on an
 // image of 256-byte sectors numbered 1 to 16; it stops at the first sector
 // that is missing or too short for its chunk.

@@ -1,15 +1,16 @@
 // A run stopped by a signal in the middle of writing a file leaves no
 // temporary file behind, keeps the old file and dies of that signal.
 //
-// strace holds each write of d88cut at its entry for a while, so the signal
-// is sure to arrive after the temporary file was created and before it is
-// renamed (Linux).
+// strace holds each write of the tool at its entry for a while, so the
+// signal is sure to arrive after the temporary file was created and before
+// it is renamed (Linux). d88cut and d88merge share the code that writes.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -27,7 +28,6 @@ using namespace d88test;
 namespace {
 
 constexpr const char* WRITE_DELAY_MICROSECONDS = "1500000";
-constexpr const char* TEMPORARY_NAME = ".MUS300.d88cut-0.tmp";
 
 bool straceRuns() {
   const pid_t pid = fork();
@@ -43,11 +43,12 @@ bool straceRuns() {
          WEXITSTATUS(status) == 0;
 }
 
-// strace running d88cut on in.d88 in `directory`, with every write delayed.
-// The interrupts are set to their defaults first: a test runner may have
-// started us with some of them ignored, and d88cut keeps an ignored signal
-// ignored.
-pid_t startTracedCut(const ScratchDir& directory, const std::string& log) {
+// strace running `program` with `args` in `directory`, with every write
+// delayed. The interrupts are set to their defaults first: a test runner may
+// have started us with some of them ignored, and the tools keep an ignored
+// signal ignored.
+pid_t startTraced(const char* program, const std::vector<std::string>& args,
+                  const ScratchDir& directory, const std::string& log) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   const int null = open("/dev/null", O_RDWR);
@@ -59,8 +60,13 @@ pid_t startTracedCut(const ScratchDir& directory, const std::string& log) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
   const std::string inject = std::string("inject=write:delay_enter=") + WRITE_DELAY_MICROSECONDS;
-  execlp("strace", "strace", "-o", log.c_str(), "-e", "trace=write", "-e", inject.c_str(),
-         D88CUT_PATH, "in.d88", static_cast<char*>(nullptr));
+  std::vector<std::string> words = {"strace",      "-o", log,    "-e",
+                                    "trace=write", "-e", inject, program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execvp("strace", argv.data());
   _exit(127);
 }
 
@@ -96,7 +102,21 @@ TEST(Interrupt, SignalDuringAWriteRemovesTheTemporaryFile) {
   const struct {
     int signal;
     const char* name;
-  } cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+    const char* program;
+    std::vector<std::string> args;
+    const char* kept;       // the old file, which stays as it was
+    const char* temporary;  // the temporary file, beside it
+  } cases[] = {
+      {SIGINT, "SIGINT", D88CUT_PATH, {"in.d88"}, "MUS300", ".MUS300.d88cut-0.tmp"},
+      {SIGTERM, "SIGTERM", D88CUT_PATH, {"in.d88"}, "MUS300", ".MUS300.d88cut-0.tmp"},
+      {SIGHUP, "SIGHUP", D88CUT_PATH, {"in.d88"}, "MUS300", ".MUS300.d88cut-0.tmp"},
+      {SIGTERM,
+       "SIGTERM",
+       D88MERGE_PATH,
+       {"-o", "sub/out.d88", "in.d88"},
+       "sub/out.d88",
+       "sub/.out.d88.d88cut-0.tmp"},
+  };
   const Bytes input = buildImage(standardDisk('C'));
   const Bytes oldFile = {'o', 'l', 'd'};
 
@@ -106,17 +126,19 @@ TEST(Interrupt, SignalDuringAWriteRemovesTheTemporaryFile) {
     ScratchDir logs;
     pid_t tracer = -1;
   } runs[std::size(cases)];
-  for (Run& run : runs) {
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Run& run = runs[i];
+    std::filesystem::create_directory(run.dir.file("sub"));
     ASSERT_TRUE(writeFile(run.dir.file("in.d88"), input));
-    ASSERT_TRUE(writeFile(run.dir.file("MUS300"), oldFile));
-    run.tracer = startTracedCut(run.dir, run.logs.file("strace.log"));
+    ASSERT_TRUE(writeFile(run.dir.file(cases[i].kept), oldFile));
+    run.tracer = startTraced(cases[i].program, cases[i].args, run.dir, run.logs.file("strace.log"));
     ASSERT_GT(run.tracer, 0);
   }
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].name);
     Run& run = runs[i];
-    ASSERT_TRUE(waitFor(run.dir.file(TEMPORARY_NAME), std::chrono::seconds(20)))
-        << "d88cut never created its temporary file";
+    ASSERT_TRUE(waitFor(run.dir.file(cases[i].temporary), std::chrono::seconds(20)))
+        << cases[i].program << " never created its temporary file";
     const pid_t child = tracedChild(run.tracer);
     ASSERT_GT(child, 0);
     ASSERT_EQ(kill(child, cases[i].signal), 0);
@@ -132,8 +154,14 @@ TEST(Interrupt, SignalDuringAWriteRemovesTheTemporaryFile) {
     EXPECT_NE(readFileText(run.logs.file("strace.log"))
                   .find(std::string("+++ killed by ") + cases[i].name + " +++"),
               std::string::npos);
-    EXPECT_EQ(run.dir.entries(), (std::vector<std::string>{"MUS300", "in.d88"}));
-    EXPECT_EQ(readFileBytes(run.dir.file("MUS300")), oldFile);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(run.dir.path()))
+      left.push_back(std::filesystem::relative(entry.path(), run.dir.path()).string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = {"in.d88", "sub", cases[i].kept};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected) << "nothing but the input and the old file";
+    EXPECT_EQ(readFileBytes(run.dir.file(cases[i].kept)), oldFile);
   }
 }
 

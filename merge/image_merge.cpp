@@ -1,0 +1,50 @@
+#include "merge/image_merge.h"
+
+#include <cstring>
+
+#include "d88/image_writer.h"
+
+namespace {
+
+// At least this many sectors compared, and fewer than half agreeing, make
+// two dumps dumps of different disks.
+constexpr int MIN_COMPARED = 16;
+
+void count(ImageMerge& image, int track, const TrackMerge& merged) {
+  for (const MergedRecord& record : merged.outcomes) {
+    ++image.sectors;
+    ++image.counts[static_cast<std::size_t>(record.verdict)];
+    if (record.verdict != Verdict::Clean) image.notClean.push_back({track, record});
+    const CopyState& first = record.copies[0];
+    for (std::size_t k = 1; k < record.copies.size(); ++k) {
+      const CopyState& other = record.copies[k];
+      if (first.kind != CopyState::Good || other.kind != CopyState::Good) continue;
+      ++image.agreement[k].compared;
+      if (first.group == other.group) ++image.agreement[k].agree;
+    }
+  }
+}
+
+}  // namespace
+
+ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
+  ImageMerge image;
+  image.agreement.resize(dumps.size());
+  for (D88Reader& dump : dumps) dump.selectImage(index);
+
+  ImageContents contents;
+  std::memcpy(contents.headerStart, dumps[0].headerStart(), sizeof contents.headerStart);
+  std::vector<std::vector<StoredSector>> tracks(dumps.size());
+  for (int t = 0; t < MAX_TRACKS; ++t) {
+    for (std::size_t k = 0; k < dumps.size(); ++k) tracks[k] = dumps[k].readTrack(t);
+    TrackMerge merged = mergeTrack(tracks);
+    count(image, t, merged);
+    contents.tracks[t] = std::move(merged.records);
+  }
+  if (!writeImage(contents, image.bytes)) image.bytes.clear();
+  return image;
+}
+
+bool otherDisk(const Agreement& agreement) {
+  return agreement.compared >= MIN_COMPARED && agreement.agree * 2 < agreement.compared;
+}

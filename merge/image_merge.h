@@ -1,0 +1,35 @@
+// Merging image i of several dumps into one image.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "d88/d88_reader.h"
+#include "merge/track_merge.h"
+
+// A record of the merged image that was not clean, for the report.
+struct ReportedRecord {
+  int track;
+  MergedRecord record;
+};
+
+// How many good copies a dump and the first dump both hold of the same
+// records, and how many of those have the same data.
+struct Agreement {
+  int agree = 0;
+  int compared = 0;
+};
+
+struct ImageMerge {
+  std::vector<unsigned char> bytes;  // the merged image; empty when it cannot be written
+  int sectors = 0;
+  std::array<int, 5> counts = {};        // records by Verdict
+  std::vector<ReportedRecord> notClean;  // in track order, then each track's order
+  std::vector<Agreement> agreement;      // one per dump; the first dump's is empty
+};
+
+// Merges image `index` of every dump, track by track, selecting it in each.
+ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index);
+
+// Whether dump k looks like a dump of some other disk than the first.
+bool otherDisk(const Agreement& agreement);

@@ -1,0 +1,164 @@
+// d88merge: mends a damaged disk from several dumps of it.
+//
+// Merges image i of every dump, sector record by sector record, into the
+// best image it can make, says what it could not settle, and with -o writes
+// the merged D88 file.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "d88/d88_reader.h"
+#include "extract/disk_verdict.h"
+#include "extract/output_file.h"
+#include "merge/image_merge.h"
+#include "merge/merge_report.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "Usage: d88merge [-o OUT] DUMP...\n"
+    "       d88merge --help | --version\n"
+    "Merges several dumps of the same disks, image i of each with image i of\n"
+    "the others, sector record by sector record: a record that one dump could\n"
+    "not read is taken from another that could, and where the dumps disagree\n"
+    "the data most of them hold wins. Prints for each image what it did with\n"
+    "every record that was not clean, and what d88cut would cut from the\n"
+    "merged image.\n"
+    "\n"
+    "  -o OUT     write the merged D88 file to OUT (never one of the DUMPs)\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n"
+    "\n"
+    "Status 0 when every record was settled, 1 when one is contested or\n"
+    "unresolved (OUT is still written), or on an error (nothing is written).\n";
+
+struct Arguments {
+  bool help = false;
+  bool version = false;
+  const char* out = nullptr;
+  std::vector<std::string> dumps;
+};
+
+bool parseArguments(int argc, char** argv, Arguments& args) {
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const char* word = argv[i];
+    if (options && std::strcmp(word, "--") == 0) {
+      options = false;
+    } else if (options && std::strcmp(word, "--help") == 0) {
+      args.help = true;
+    } else if (options && std::strcmp(word, "--version") == 0) {
+      args.version = true;
+    } else if (options && std::strcmp(word, "-o") == 0) {
+      if (args.out != nullptr || i + 1 == argc) return false;
+      args.out = argv[++i];
+    } else if (options && word[0] == '-' && word[1] != '\0') {
+      return false;  // an unknown option
+    } else {
+      args.dumps.emplace_back(word);
+    }
+  }
+  return args.help || args.version || !args.dumps.empty();
+}
+
+// "d88merge: MESSAGE" on standard error; the run then ends with status 1.
+int fail(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "d88merge: %s\n", message.c_str());
+  return 1;
+}
+
+std::string imagesText(int count) {
+  return count == 1 ? "1 image" : std::to_string(count) + " images";
+}
+
+// Whether `out` names one of the dumps, by its path or as the same file
+// under another name (a hard or symbolic link).
+bool isOneOf(const std::string& out, const std::vector<std::string>& dumps) {
+  for (const std::string& dump : dumps) {
+    std::error_code ignored;
+    if (out == dump || std::filesystem::equivalent(out, dump, ignored)) return true;
+  }
+  return false;
+}
+
+// Why the dumps cannot be merged, or empty when they can be paired image by image.
+std::string pairingError(const std::vector<D88Reader>& readers, const Arguments& args) {
+  const int first = readers[0].imageCount();
+  if (first == 0) return args.dumps[0] + " holds no images";
+  for (std::size_t k = 1; k < readers.size(); ++k)
+    if (readers[k].imageCount() != first)
+      return args.dumps[k] + " holds " + imagesText(readers[k].imageCount()) + ", " +
+             args.dumps[0] + " holds " + imagesText(first);
+  return "";
+}
+
+bool unsettled(const ImageMerge& image) {
+  return image.counts[static_cast<std::size_t>(Verdict::Contested)] > 0 ||
+         image.counts[static_cast<std::size_t>(Verdict::Unresolved)] > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  if (!parseArguments(argc, argv, args)) {
+    std::fputs(USAGE, stderr);
+    return 1;
+  }
+  if (args.help) {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+  if (args.version) {
+    std::fputs("d88merge " D88CUT_VERSION "\n", stdout);
+    return 0;
+  }
+
+  std::vector<D88Reader> readers(args.dumps.size());
+  for (std::size_t k = 0; k < readers.size(); ++k)
+    if (!readers[k].open(args.dumps[k].c_str()))
+      return fail("cannot open " + args.dumps[k] + ": " + readers[k].openError().message());
+  if (args.out != nullptr && isOneOf(args.out, args.dumps))
+    return fail(std::string(args.out) + " is one of the dumps");
+  const std::string notPaired = pairingError(readers, args);
+  if (!notPaired.empty()) return fail(notPaired);
+
+  ReplacingFile out;
+  std::string reason;
+  if (args.out != nullptr && !out.create(args.out, reason))
+    return fail("cannot write " + std::string(args.out) + ": " + reason);
+
+  // The report waits until every image is merged, so that an error leaves
+  // nothing behind but its message.
+  std::string report;
+  bool allSettled = true;
+  for (int i = 0; i < readers[0].imageCount(); ++i) {
+    const ImageMerge image = mergeImage(readers, i);
+    for (std::size_t k = 1; k < readers.size(); ++k)
+      if (otherDisk(image.agreement[k]))
+        return fail("image " + std::to_string(i) + " of " + args.dumps[k] +
+                    " is not a dump of the disk in " + args.dumps[0] + ": " +
+                    std::to_string(image.agreement[k].agree) + " of " +
+                    std::to_string(image.agreement[k].compared) + " sectors agree");
+    if (image.bytes.empty())
+      return fail("image " + std::to_string(i) + " would be too large for a D88 image");
+
+    report += summaryLine(i, image);
+    for (const ReportedRecord& record : image.notClean) report += recordLine(record, args.dumps);
+    D88Reader merged;
+    merged.openMemory(image.bytes.data(), image.bytes.size());
+    report += "  " + diskVerdict(merged, 0) + "\n";
+    if (args.out != nullptr) out.write(image.bytes.data(), image.bytes.size());
+    allSettled = allSettled && !unsettled(image);
+  }
+  if (args.out != nullptr) {
+    if (!out.commit(reason)) return fail("cannot write " + std::string(args.out) + ": " + reason);
+    report += "wrote " + std::string(args.out) + "\n";
+  }
+  std::fwrite(report.data(), 1, report.size(), stdout);
+  return allSettled ? 0 : 1;
+}

@@ -1,0 +1,14 @@
+// d88merge's report of one image, as ASCII text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "merge/image_merge.h"
+
+// "image 0: 1280 sectors: 1275 clean, 2 recovered, 1 voted, 1 contested, 1 unresolved\n"
+std::string summaryLine(int index, const ImageMerge& image);
+
+// "  track 41: C 20 H 1 R 5 N 1: recovered from b.d88 (a.d88: missing)\n",
+// with `names` the dumps' paths as given.
+std::string recordLine(const ReportedRecord& reported, const std::vector<std::string>& names);

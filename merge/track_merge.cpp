@@ -1,0 +1,149 @@
+#include "merge/track_merge.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+namespace {
+
+using Key = std::uint64_t;  // a RecordId packed into one number
+
+Key keyOf(const SectorHeader& fields, int rank) {
+  return static_cast<Key>(rank) << 32 | static_cast<Key>(fields.c) << 24 |
+         static_cast<Key>(fields.h) << 16 | static_cast<Key>(fields.r) << 8 |
+         static_cast<Key>(fields.n);
+}
+
+RecordId idOf(Key key) {
+  return {static_cast<int>(key >> 24 & 0xFF), static_cast<int>(key >> 16 & 0xFF),
+          static_cast<int>(key >> 8 & 0xFF), static_cast<int>(key & 0xFF),
+          static_cast<int>(key >> 32)};
+}
+
+// The identity of each record of one dump's track, in stored order.
+std::vector<Key> keysOf(const std::vector<StoredSector>& records) {
+  std::map<Key, int> seen;  // rank 0 key -> records of it so far
+  std::vector<Key> keys;
+  for (const StoredSector& record : records) {
+    const Key id = keyOf(record.fields(), 0);
+    keys.push_back(id | static_cast<Key>(seen[id]++) << 32);
+  }
+  return keys;
+}
+
+CopyState stateOf(const StoredSector& record) {
+  const SectorHeader fields = record.fields();
+  CopyState state;
+  if (fields.flags.readError()) {
+    state.kind = CopyState::ReadError;
+    state.status = fields.flags.status;
+  } else if (nominalLength(fields.n) != 0 && fields.dataSize == nominalLength(fields.n) &&
+             record.data.size() == static_cast<std::size_t>(fields.dataSize)) {
+    state.kind = CopyState::Good;
+  } else {
+    state.kind = CopyState::Short;
+    state.got = static_cast<int>(record.data.size());
+  }
+  return state;
+}
+
+// The merged order of the identities: the base dump's records, then each
+// record that another dump adds, right after the one before it there.
+std::vector<Key> mergedOrder(const std::vector<std::vector<Key>>& keys, std::size_t base) {
+  std::vector<Key> order = keys[base];
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (k == base) continue;
+    std::size_t next = 0;  // where a record new to the order goes
+    for (const Key key : keys[k]) {
+      auto at = std::find(order.begin(), order.end(), key);
+      if (at == order.end())
+        at = order.insert(order.begin() + static_cast<std::ptrdiff_t>(next), key);
+      next = static_cast<std::size_t>(at - order.begin()) + 1;
+    }
+  }
+  return order;
+}
+
+// Decides one record from the copies the dumps hold (nullptr for none).
+MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
+  MergedRecord merged{idOf(key), Verdict::Clean, -1, {}};
+  std::vector<const StoredSector*> datas;  // the distinct good datas, first seen first
+  std::vector<int> holders;                // how many dumps hold each
+  for (const StoredSector* copy : copies) {
+    CopyState state = copy != nullptr ? stateOf(*copy) : CopyState{};
+    if (state.kind == CopyState::Good) {
+      std::size_t g = 0;
+      while (g < datas.size() && datas[g]->data != copy->data) ++g;
+      if (g == datas.size()) {
+        datas.push_back(copy);
+        holders.push_back(0);
+      }
+      ++holders[g];
+      state.group = static_cast<int>(g);
+    }
+    merged.copies.push_back(state);
+  }
+
+  const auto firstInGroup = [&](int group) {
+    for (std::size_t k = 0; k < merged.copies.size(); ++k)
+      if (merged.copies[k].group == group) return static_cast<int>(k);
+    return -1;
+  };
+  if (datas.empty()) {
+    merged.verdict = Verdict::Unresolved;
+    std::size_t most = 0;
+    for (std::size_t k = 0; k < copies.size(); ++k)
+      if (copies[k] != nullptr && (merged.kept < 0 || copies[k]->data.size() > most)) {
+        merged.kept = static_cast<int>(k);
+        most = copies[k]->data.size();
+      }
+  } else if (datas.size() == 1) {
+    merged.verdict = merged.copies[0].kind == CopyState::Good ? Verdict::Clean : Verdict::Recovered;
+    merged.kept = firstInGroup(0);
+  } else {
+    const int top = *std::max_element(holders.begin(), holders.end());
+    const auto tied = std::count(holders.begin(), holders.end(), top);
+    merged.verdict = tied == 1 ? Verdict::Voted : Verdict::Contested;
+    // Groups are numbered in the order of their first copy, so the first
+    // group at the top holds the earliest copy among them.
+    merged.kept = firstInGroup(
+        static_cast<int>(std::find(holders.begin(), holders.end(), top) - holders.begin()));
+  }
+  return merged;
+}
+
+}  // namespace
+
+TrackMerge mergeTrack(const std::vector<std::vector<StoredSector>>& dumps) {
+  std::vector<std::vector<Key>> keys;
+  std::size_t base = 0;
+  std::size_t mostGood = 0;
+  for (std::size_t k = 0; k < dumps.size(); ++k) {
+    keys.push_back(keysOf(dumps[k]));
+    const auto good = static_cast<std::size_t>(std::count_if(
+        dumps[k].begin(), dumps[k].end(),
+        [](const StoredSector& record) { return stateOf(record).kind == CopyState::Good; }));
+    if (good > mostGood) {
+      mostGood = good;
+      base = k;
+    }
+  }
+
+  std::vector<Key> order = mergedOrder(keys, base);
+  if (order.size() > static_cast<std::size_t>(MAX_TRACK_RECORDS))
+    order.resize(static_cast<std::size_t>(MAX_TRACK_RECORDS));
+
+  TrackMerge track;
+  std::vector<const StoredSector*> copies(dumps.size());
+  for (const Key key : order) {
+    for (std::size_t k = 0; k < dumps.size(); ++k) {
+      const auto at = std::find(keys[k].begin(), keys[k].end(), key);
+      copies[k] =
+          at == keys[k].end() ? nullptr : &dumps[k][static_cast<std::size_t>(at - keys[k].begin())];
+    }
+    MergedRecord merged = decide(key, copies);
+    track.records.push_back(*copies[static_cast<std::size_t>(merged.kept)]);
+    track.outcomes.push_back(std::move(merged));
+  }
+  return track;
+}

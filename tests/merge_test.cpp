@@ -1,0 +1,274 @@
+// d88merge: what it makes of each record, the order of a merged track, its
+// report, and that d88cut then cuts whole files from what it wrote.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "d88_writer.h"
+#include "expected_files.h"
+#include "tool_runner.h"
+
+using namespace d88test;
+
+namespace {
+
+RunResult runMerge(const std::vector<std::string>& args, const std::string& directory) {
+  return runProgram(D88MERGE_PATH, "d88merge", args, directory);
+}
+
+RunResult runInfo(const std::vector<std::string>& args, const std::string& directory) {
+  return runProgram(D88INFO_PATH, "d88info", args, directory);
+}
+
+// Writes each dump as a.d88, b.d88, ... and merges them in that order.
+RunResult mergeDumps(const ScratchDir& dir, const std::vector<std::vector<ImageSpec>>& dumps,
+                     bool write = true) {
+  std::vector<std::string> args;
+  if (write) args = {"-o", "out.d88"};
+  for (std::size_t k = 0; k < dumps.size(); ++k) {
+    const std::string name = std::string(1, static_cast<char>('a' + k)) + ".d88";
+    EXPECT_TRUE(writeFile(dir.file(name), buildFile(dumps[k])));
+    args.push_back(name);
+  }
+  return runMerge(args, dir.path());
+}
+
+// The summary line of an image of `sectors` records, all clean but `others`.
+std::string summary(int sectors, int recovered, int voted, int contested, int unresolved) {
+  const int clean = sectors - recovered - voted - contested - unresolved;
+  return "image 0: " + std::to_string(sectors) + " sectors: " + std::to_string(clean) + " clean, " +
+         std::to_string(recovered) + " recovered, " + std::to_string(voted) + " voted, " +
+         std::to_string(contested) + " contested, " + std::to_string(unresolved) + " unresolved\n";
+}
+
+ImageSpec withStatus(ImageSpec disk, int track, int r, int status) {
+  findSector(disk, track, r)->status = status;
+  return disk;
+}
+
+ImageSpec withData(ImageSpec disk, int track, int r, unsigned char first) {
+  findSector(disk, track, r)->data[5] = first;
+  return disk;
+}
+
+// The report of the worked example: three dumps of Disk B, each
+// broken in other places.
+TEST(Merge, ReportsEveryRecordThatIsNotClean) {
+  ImageSpec a = standardDisk('B');
+  ImageSpec b = standardDisk('B');
+  ImageSpec c = standardDisk('B');
+  removeSector(a, 41, 5);
+  findSector(a, 52, 4)->status = 0xB0;
+  findSector(b, 52, 4)->data.resize(100);
+  findSector(b, 53, 2)->data[7] ^= 1;
+  findSector(a, 53, 8)->status = 0xB0;
+  findSector(b, 53, 8)->status = 0xB0;
+  removeSector(c, 53, 8);
+  findSector(b, 63, 9)->data[7] ^= 1;
+  findSector(c, 63, 9)->status = 0xE0;
+  ScratchDir dir;
+  const RunResult run = mergeDumps(dir, {{a}, {b}, {c}});
+  EXPECT_EQ(run.out,
+            summary(1280, 2, 1, 1, 1) +
+                "  track 41: C 20 H 1 R 5 N 1: recovered from b.d88 (a.d88: missing)\n"
+                "  track 52: C 26 H 0 R 4 N 1: recovered from c.d88 (a.d88: read error 0xB0, "
+                "b.d88: 100 of 256 bytes)\n"
+                "  track 53: C 26 H 1 R 2 N 1: voted: a.d88 and c.d88 against b.d88\n"
+                "  track 53: C 26 H 1 R 8 N 1: unresolved, kept a.d88 (a.d88: read error 0xB0, "
+                "b.d88: read error 0xB0, c.d88: missing)\n"
+                "  track 63: C 31 H 1 R 9 N 1: contested: a.d88 against b.d88, kept a.d88\n"
+                "  Disk B: 11 of 12 files complete, 1 with read errors\n"
+                "wrote out.d88\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 1) << "a record is contested and one unresolved";
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.d88", "b.d88", "c.d88", "out.d88"}))
+      << "OUT is still written, and no temporary file is left";
+}
+
+// A small disk: track 10 (C 5, H 0) with sectors 1 to 4 of 256 bytes.
+ImageSpec smallDisk() {
+  ImageSpec disk;
+  for (int r = 1; r <= 4; ++r)
+    disk.tracks[10].sectors.push_back({5, 0, r, 1, sectorPattern(10, r, 7), {}, {}});
+  return disk;
+}
+
+TEST(Merge, DecidesEachRecordFromItsGoodCopies) {
+  const ImageSpec disk = smallDisk();
+  ImageSpec twoOfR3 = disk;  // a second record of R 3, after R 4
+  twoOfR3.tracks[10].sectors.push_back(*findSector(disk, 10, 3));
+  twoOfR3.tracks[10].sectors.back().data[9] ^= 1;
+  ImageSpec absent = disk;
+  absent.trackOffsets[10] = 0;
+  ImageSpec sizeCode2 = disk;  // R 2 says N 2 but holds 256 bytes
+  findSector(sizeCode2, 10, 2)->n = 2;
+  ImageSpec longer = disk;  // R 2 holds more than 128 << N bytes
+  findSector(longer, 10, 2)->data.resize(300);
+  ImageSpec deleted = withStatus(disk, 10, 2, 0x10);
+  findSector(deleted, 10, 2)->deleted = 0x10;
+
+  const struct {
+    const char* what;
+    std::vector<ImageSpec> dumps;
+    std::string lines;  // the summary and every line for a record that is not clean
+    int status;
+  } cases[] = {
+      {"one dump", {disk}, summary(4, 0, 0, 0, 0), 0},
+      {"all agree", {disk, disk, disk}, summary(4, 0, 0, 0, 0), 0},
+      {"deleted data read normally is a good copy",
+       {deleted, withData(disk, 10, 2, 1)},
+       summary(4, 0, 0, 1, 0) + "  track 10: C 5 H 0 R 2 N 1: contested: a.d88 against b.d88, "
+                                "kept a.d88\n",
+       1},
+      {"a read error recovered",
+       {withStatus(disk, 10, 2, 0xA0), disk},
+       summary(4, 1, 0, 0, 0) +
+           "  track 10: C 5 H 0 R 2 N 1: recovered from b.d88 (a.d88: read error 0xA0)\n",
+       0},
+      {"a missing record recovered",
+       {[&] {
+          ImageSpec d = disk;
+          removeSector(d, 10, 3);
+          return d;
+        }(),
+        disk},
+       summary(4, 1, 0, 0, 0) +
+           "  track 10: C 5 H 0 R 3 N 1: recovered from b.d88 (a.d88: missing)\n",
+       0},
+      {"a short sector recovered, after another short one",
+       {[&] {
+          ImageSpec d = disk;
+          findSector(d, 10, 4)->data.resize(10);
+          return d;
+        }(),
+        [&] {
+          ImageSpec d = withStatus(disk, 10, 4, 0xB0);
+          findSector(d, 10, 4)->data.resize(5);
+          return d;
+        }(),
+        disk},
+       summary(4, 1, 0, 0, 0) + "  track 10: C 5 H 0 R 4 N 1: recovered from c.d88 (a.d88: 10 "
+                                "of 256 bytes, b.d88: read error 0xB0)\n",
+       0},
+      {"data sizes other than 128 << N are no good copies",
+       {sizeCode2, longer, disk},
+       summary(5, 1, 0, 0, 1) +
+           "  track 10: C 5 H 0 R 2 N 2: unresolved, kept a.d88 (a.d88: 256 of 512 bytes, b.d88: "
+           "missing, c.d88: missing)\n"
+           "  track 10: C 5 H 0 R 2 N 1: recovered from c.d88 (a.d88: missing, b.d88: 300 of 256 "
+           "bytes)\n",
+       1},
+      {"an absent track recovered",
+       {absent, disk},
+       summary(4, 4, 0, 0, 0) +
+           "  track 10: C 5 H 0 R 1 N 1: recovered from b.d88 (a.d88: missing)\n"
+           "  track 10: C 5 H 0 R 2 N 1: recovered from b.d88 (a.d88: missing)\n"
+           "  track 10: C 5 H 0 R 3 N 1: recovered from b.d88 (a.d88: missing)\n"
+           "  track 10: C 5 H 0 R 4 N 1: recovered from b.d88 (a.d88: missing)\n",
+       0},
+      {"voted against the first dump",
+       {withData(disk, 10, 1, 1), disk, disk},
+       summary(4, 0, 1, 0, 0) +
+           "  track 10: C 5 H 0 R 1 N 1: voted: b.d88 and c.d88 against a.d88\n",
+       0},
+      {"a three-way tie",
+       {withData(disk, 10, 1, 1), withData(disk, 10, 1, 2), withData(disk, 10, 1, 3)},
+       summary(4, 0, 0, 1, 0) + "  track 10: C 5 H 0 R 1 N 1: contested: a.d88 against b.d88 and "
+                                "c.d88, kept a.d88\n",
+       1},
+      {"a tie among later dumps keeps the earliest of them",
+       {withStatus(disk, 10, 1, 0xB0), withData(disk, 10, 1, 2), withData(disk, 10, 1, 3)},
+       summary(4, 0, 0, 1, 0) + "  track 10: C 5 H 0 R 1 N 1: contested: b.d88 against c.d88, "
+                                "kept b.d88\n",
+       1},
+      {"unresolved keeps the copy with the most bytes",
+       {[&] {
+          ImageSpec d = withStatus(disk, 10, 3, 0xF0);
+          findSector(d, 10, 3)->data.resize(100);
+          return d;
+        }(),
+        [&] {
+          ImageSpec d = disk;
+          findSector(d, 10, 3)->data.resize(200);
+          return d;
+        }(),
+        withStatus(disk, 10, 3, 0xF0)},
+       summary(4, 0, 0, 0, 1) + "  track 10: C 5 H 0 R 3 N 1: unresolved, kept c.d88 (a.d88: "
+                                "read error 0xF0, b.d88: 200 of 256 bytes, c.d88: read error "
+                                "0xF0)\n",
+       1},
+      {"two records of one ID matched by rank",
+       {[&] {
+          ImageSpec d = twoOfR3;
+          d.tracks[10].sectors.back().status = 0xB0;
+          return d;
+        }(),
+        twoOfR3},
+       summary(5, 1, 0, 0, 0) +
+           "  track 10: C 5 H 0 R 3 N 1 #2: recovered from b.d88 (a.d88: read error 0xB0)\n",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    std::vector<std::vector<ImageSpec>> dumps;
+    for (const ImageSpec& dump : c.dumps) dumps.push_back({dump});
+    const RunResult run = mergeDumps(dir, dumps, false);
+    EXPECT_EQ(run.out, c.lines + "  not recognised: no identification sector\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(dir.entries().size(), c.dumps.size()) << "without -o nothing is written";
+  }
+}
+
+// The records of a merged track, as d88info --tracks lists them.
+std::string mergedTrack(const ScratchDir& dir, int track) {
+  std::istringstream lines(runInfo({"--tracks", "out.d88"}, dir.path()).out);
+  const std::string start = "    track " + std::to_string(track) + " ";
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(start, 0) == 0) return line.substr(line.find("sectors: ") + 9);
+  return "";
+}
+
+TEST(Merge, OrdersATrackByItsBestDumpAndFitsInTheRest) {
+  const ImageSpec disk = smallDisk();
+  const auto sector = [](int r) { return SectorSpec{5, 0, r, 1, Bytes(256, 9), {}, {}}; };
+  const auto track = [&](std::vector<int> rs, std::vector<int> bad = {}) {
+    ImageSpec d;
+    for (const int r : rs) {
+      d.tracks[10].sectors.push_back(sector(r));
+      for (const int b : bad)
+        if (b == r) d.tracks[10].sectors.back().status = 0xB0;
+    }
+    return d;
+  };
+  const struct {
+    const char* what;
+    std::vector<ImageSpec> dumps;
+    const char* order;
+  } cases[] = {
+      {"a record only a later dump holds goes after its neighbour there",
+       {track({1, 2, 4, 6}), track({1, 2, 3, 4})},
+       "5/0/1/1 5/0/2/1 5/0/3/1 5/0/4/1 5/0/6/1"},
+      {"one that comes first there goes first",
+       {track({2, 3, 4}), track({9, 2, 3})},
+       "5/0/9/1 5/0/2/1 5/0/3/1 5/0/4/1"},
+      {"the dump with the most good copies sets the order",
+       {track({3, 2, 1}, {3, 2}), track({1, 2, 3})},
+       "5/0/1/1 5/0/2/1 5/0/3/1"},
+      {"the earliest on a tie", {track({3, 2, 1}), track({1, 2, 3})}, "5/0/3/1 5/0/2/1 5/0/1/1"},
+      {"records the later dumps add, in dump order",
+       {track({1, 5}), track({1, 2, 5}), track({1, 3, 5})},
+       "5/0/1/1 5/0/3/1 5/0/2/1 5/0/5/1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    std::vector<std::vector<ImageSpec>> dumps;
+    for (const ImageSpec& dump : c.dumps) dumps.push_back({dump});
+    mergeDumps(dir, dumps);
+    EXPECT_EQ(mergedTrack(dir, 10), c.order);
+  }
+}
+
+}  // namespace
