@@ -171,14 +171,21 @@ int D88Reader::listSectorIds(int track, unsigned char* out, int outLength) {
 
 std::vector<StoredSector> D88Reader::readTrack(int track, int maxRecords) {
   std::vector<StoredSector> records;
+  readTrack(track, records, maxRecords);
+  return records;
+}
+
+void D88Reader::readTrack(int track, std::vector<StoredSector>& records, int maxRecords) {
+  std::size_t count = 0;
   walkTrack(track, [&](const unsigned char* header, const SectorHeader& record,
                        std::uint64_t dataPosition) {
-    if (static_cast<int>(records.size()) >= maxRecords) return false;
-    StoredSector& stored = records.emplace_back();
+    if (static_cast<int>(count) >= maxRecords) return false;
+    if (count == records.size()) records.emplace_back();
+    StoredSector& stored = records[count++];
     std::memcpy(stored.header, header, SECTOR_HEADER_SIZE);
     stored.data.resize(static_cast<std::size_t>(record.dataSize));
     stored.data.resize(file_.readAt(dataPosition, stored.data.data(), stored.data.size()));
     return true;
   });
-  return records;
+  records.resize(count);
 }

@@ -2,23 +2,31 @@
 // has records, back to back in index order.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "d88/d88_format.h"
 #include "d88/sector_record.h"
 
-struct ImageContents {
-  // The header bytes in front of the disk size: name, reserved bytes,
-  // write protection and media type.
-  unsigned char headerStart[DISK_SIZE_OFFSET] = {};
-  // The records of each track in stored order; a track with none is absent.
-  std::vector<StoredSector> tracks[MAX_TRACKS];
-};
+class ImageWriter {
+ public:
+  // Starts an image whose header bytes in front of the disk size (name,
+  // reserved bytes, write protection and media type) are `headerStart`.
+  explicit ImageWriter(const unsigned char* headerStart);
 
-// Appends the image to `out`. The disk size and the track table are computed;
-// each record keeps its header bytes but for the sector count, which becomes
-// its track's number of records, and the data size, which becomes its data's
-// length. False, with nothing appended, when the image would not fit the
-// signed 32-bit sizes of the format or a track holds more than 65,535
-// records.
-bool writeImage(const ImageContents& image, std::vector<unsigned char>& out);
+  // Appends the records of track `track`, which comes after every track
+  // added before; a track with no records stays absent. Each record keeps
+  // its header bytes but for the sector count, which becomes the number of
+  // records, and the data size, which becomes its data's length. False when
+  // the image would no longer fit the format's signed 32-bit sizes, or the
+  // track holds more than 65,535 records; the image is then of no use.
+  bool addTrack(int track, const std::vector<const StoredSector*>& records);
+
+  // The image, with its disk size set; empty when an addTrack failed.
+  std::vector<unsigned char> finish();
+
+ private:
+  std::vector<unsigned char> bytes_;
+  int nextTrack_ = 0;
+  bool failed_ = false;
+};

@@ -1,7 +1,5 @@
 #include "merge/image_merge.h"
 
-#include <cstring>
-
 #include "d88/image_writer.h"
 
 namespace {
@@ -32,16 +30,15 @@ ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
   image.agreement.resize(dumps.size());
   for (D88Reader& dump : dumps) dump.selectImage(index);
 
-  ImageContents contents;
-  std::memcpy(contents.headerStart, dumps[0].headerStart(), sizeof contents.headerStart);
+  ImageWriter writer(dumps[0].headerStart());
   std::vector<std::vector<StoredSector>> tracks(dumps.size());
   for (int t = 0; t < MAX_TRACKS; ++t) {
-    for (std::size_t k = 0; k < dumps.size(); ++k) tracks[k] = dumps[k].readTrack(t);
-    TrackMerge merged = mergeTrack(tracks);
+    for (std::size_t k = 0; k < dumps.size(); ++k) dumps[k].readTrack(t, tracks[k]);
+    const TrackMerge merged = mergeTrack(tracks);
     count(image, t, merged);
-    contents.tracks[t] = std::move(merged.records);
+    writer.addTrack(t, merged.records);
   }
-  if (!writeImage(contents, image.bytes)) image.bytes.clear();
+  image.bytes = writer.finish();
   return image;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 
 namespace {
 
@@ -20,13 +19,16 @@ RecordId idOf(Key key) {
           static_cast<int>(key >> 32)};
 }
 
-// The identity of each record of one dump's track, in stored order.
+// The identity of each record of one dump's track, in stored order. A
+// track holds few records, so counting the earlier ones is quick.
 std::vector<Key> keysOf(const std::vector<StoredSector>& records) {
-  std::map<Key, int> seen;  // rank 0 key -> records of it so far
   std::vector<Key> keys;
+  keys.reserve(records.size());
   for (const StoredSector& record : records) {
     const Key id = keyOf(record.fields(), 0);
-    keys.push_back(id | static_cast<Key>(seen[id]++) << 32);
+    const auto rank = std::count_if(keys.begin(), keys.end(),
+                                    [id](Key earlier) { return (earlier & 0xFFFFFFFF) == id; });
+    keys.push_back(id | static_cast<Key>(rank) << 32);
   }
   return keys;
 }
@@ -67,6 +69,7 @@ std::vector<Key> mergedOrder(const std::vector<std::vector<Key>>& keys, std::siz
 // Decides one record from the copies the dumps hold (nullptr for none).
 MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
   MergedRecord merged{idOf(key), Verdict::Clean, -1, {}};
+  merged.copies.reserve(copies.size());
   std::vector<const StoredSector*> datas;  // the distinct good datas, first seen first
   std::vector<int> holders;                // how many dumps hold each
   for (const StoredSector* copy : copies) {
@@ -142,7 +145,7 @@ TrackMerge mergeTrack(const std::vector<std::vector<StoredSector>>& dumps) {
           at == keys[k].end() ? nullptr : &dumps[k][static_cast<std::size_t>(at - keys[k].begin())];
     }
     MergedRecord merged = decide(key, copies);
-    track.records.push_back(*copies[static_cast<std::size_t>(merged.kept)]);
+    track.records.push_back(copies[static_cast<std::size_t>(merged.kept)]);
     track.outcomes.push_back(std::move(merged));
   }
   return track;

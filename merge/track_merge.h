@@ -42,7 +42,9 @@ struct MergedRecord {
 };
 
 struct TrackMerge {
-  std::vector<StoredSector> records;   // the merged track, at most MAX_TRACK_RECORDS
+  // The merged track, at most MAX_TRACK_RECORDS: the kept copies, which
+  // point into the dumps' records given to mergeTrack.
+  std::vector<const StoredSector*> records;
   std::vector<MergedRecord> outcomes;  // what became of each of them
 };
 
