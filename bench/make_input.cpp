@@ -1,7 +1,9 @@
 // Writes a benchmark input: COUNT images back to back in one file, each a
 // Disk B or (with "other") a disk that is none of the four; or (with
 // "collection") COUNT files of one image each in a folder, a mix of the four
-// disks, damaged ones and other disks.
+// disks, damaged ones and other disks; or (with "dumps") three dumps of COUNT
+// Disk B images in a folder, dump1.d88 to dump3.d88, each damaged in other
+// places.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -46,9 +48,21 @@ ImageSpec collectionDisk(int i) {
   }
 }
 
+// Image i of dump k: a Disk B on which dump k's drive failed in places of
+// its own: a data CRC error, a lost sector, a short one and a lost track.
+ImageSpec damagedDump(int k, int i) {
+  ImageSpec disk = standardDisk('B');
+  const int track = 2 + (i * 3 + k * 17) % 76;
+  d88test::findSector(disk, track, 1 + k)->status = 0xB0;
+  d88test::removeSector(disk, (track + 5) % 80, 4 + k);
+  d88test::findSector(disk, (track + 9) % 80, 8 + k)->data.resize(100);
+  disk.tracks.erase(41 + k * 7);
+  return disk;
+}
+
 int usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s diskb|other COUNT OUTPUT.d88\n       %s collection COUNT FOLDER\n",
+               "usage: %s diskb|other COUNT OUTPUT.d88\n       %s collection|dumps COUNT FOLDER\n",
                program, program);
   return 1;
 }
@@ -65,6 +79,18 @@ int main(int argc, char** argv) {
       std::snprintf(name, sizeof name, "/disk%04d.d88", i);
       const std::string path = argv[3] + std::string(name);
       if (!d88test::writeFile(path, d88test::buildFile({collectionDisk(i)}))) {
+        std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
+        return 1;
+      }
+    }
+    return 0;
+  }
+  if (std::strcmp(argv[1], "dumps") == 0) {
+    for (int k = 0; k < 3; ++k) {
+      std::vector<ImageSpec> images;
+      for (int i = 0; i < count; ++i) images.push_back(damagedDump(k, i));
+      const std::string path = argv[3] + ("/dump" + std::to_string(k + 1) + ".d88");
+      if (!d88test::writeFile(path, d88test::buildFile(images))) {
         std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
         return 1;
       }

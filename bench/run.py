@@ -5,7 +5,9 @@ median wall time of RUNS runs, the peak resident memory (/usr/bin/time -v)
 and the number of system calls (strace -c -f, when strace is installed).
 Then times `d88info --map` on the 64 Disk B images beside d88cut on them,
 and `d88info --brief` over 250, 500 and 1,000 files of one image each (the
-four disks, damaged ones and other disks) beside `cat` of them to /dev/null.
+four disks, damaged ones and other disks) beside `cat` of them to /dev/null,
+and `d88merge -o` of three damaged dumps of 64 Disk B images beside `cat` of
+the three into one file, with d88merge's peak memory for 16 and 64 images.
 
 usage: bench/run.py BUILD_DIR [--runs N] [--check]
 --check fails when a run of 64 images misses its target."""
@@ -72,6 +74,7 @@ def main():
     args = parser.parse_args()
     tool = os.path.abspath(os.path.join(args.build, "d88cut"))
     info = os.path.abspath(os.path.join(args.build, "d88info"))
+    merge = os.path.abspath(os.path.join(args.build, "d88merge"))
     make_input = os.path.abspath(os.path.join(args.build, "bench", "make_bench_input"))
 
     failures = []
@@ -123,6 +126,24 @@ def main():
             cat_ms = median_ms(["cat", *chosen], scratch, args.runs)
             print(f"{count:>6}{size:>8.1f}{brief_ms:>12.1f}{cat_ms:>9.1f}{brief_ms / cat_ms:>7.2f}"
                   f"{brief_ms / count:>13.3f}")
+        # Merging: the wall time against copying the dumps, and memory that
+        # does not grow with the number of images.
+        print(f"\n{'images':>7}{'MB':>8}{'d88merge ms':>13}{'cat ms':>9}{'ratio':>7}{'peak KiB':>10}")
+        for count in (16, 64):
+            folder = os.path.join(work, f"dumps{count}")
+            os.mkdir(folder)
+            subprocess.run([make_input, "dumps", str(count), folder], check=True)
+            dumps = [os.path.join(folder, f"dump{k}.d88") for k in (1, 2, 3)]
+            merged = os.path.join(scratch, "merged.d88")
+            merge_command = [merge, "-o", merged, *dumps]
+            merge_ms = median_ms(merge_command, scratch, args.runs)
+            cat_ms = median_ms(["sh", "-c", 'cat "$@" > "$0"', merged, *dumps], scratch, args.runs)
+            timed = subprocess.run(["/usr/bin/time", "-v", *merge_command], cwd=scratch,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            peak = re.search(r"Maximum resident set size \(kbytes\): (\d+)", timed.stderr)
+            size = sum(os.path.getsize(path) for path in dumps) / 1e6
+            print(f"{count:>7}{size:>8.1f}{merge_ms:>13.1f}{cat_ms:>9.1f}{merge_ms / cat_ms:>7.2f}"
+                  f"{peak.group(1) if peak else '-':>10}")
     for failure in failures:
         print(f"over target: {failure}")
     if args.check and failures:

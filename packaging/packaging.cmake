@@ -9,15 +9,19 @@
 
 option(D88CUT_DEBIAN_LAYOUT "Install man pages gzipped, and copyright and changelog.gz in the doc folder" OFF)
 
-set(manPages ${PROJECT_BINARY_DIR}/man/d88cut.1 ${PROJECT_BINARY_DIR}/man/d88info.1)
+set(tools d88cut d88info d88merge)
+set(manPages)
+foreach(page ${tools})
+  list(APPEND manPages ${PROJECT_BINARY_DIR}/man/${page}.1)
+endforeach()
 
 if(WIN32)
-  install(TARGETS d88cut d88info RUNTIME DESTINATION .)
+  install(TARGETS ${tools} RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
   find_program(D88CUT_MANDOC mandoc)
   if(D88CUT_MANDOC)
     set(htmlPages)
-    foreach(page d88cut d88info)
+    foreach(page ${tools})
       set(html ${PROJECT_BINARY_DIR}/man/${page}.html)
       add_custom_command(OUTPUT ${html}
         COMMAND ${D88CUT_MANDOC} -T html -O man=%N.html ${PROJECT_BINARY_DIR}/man/${page}.1 > ${html}
@@ -32,7 +36,7 @@ if(WIN32)
     install(FILES ${manPages} DESTINATION .)
   endif()
 elseif(D88CUT_DEBIAN_LAYOUT)
-  install(TARGETS d88cut d88info RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   find_program(D88CUT_GZIP gzip REQUIRED)
   # -n: no name or time stamp, so that the same file gives the same bytes.
   function(d88cut_gzip source output)
@@ -43,7 +47,7 @@ elseif(D88CUT_DEBIAN_LAYOUT)
       COMMENT "Compressing ${source}")
   endfunction()
   set(gzippedPages)
-  foreach(page d88cut d88info)
+  foreach(page ${tools})
     d88cut_gzip(${PROJECT_BINARY_DIR}/man/${page}.1 ${PROJECT_BINARY_DIR}/gz/${page}.1.gz)
     list(APPEND gzippedPages ${PROJECT_BINARY_DIR}/gz/${page}.1.gz)
   endforeach()
@@ -54,7 +58,7 @@ elseif(D88CUT_DEBIAN_LAYOUT)
   install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 else()
-  install(TARGETS d88cut d88info RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${manPages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
@@ -69,7 +73,8 @@ Disk B, Disk C and Utility Vol.1) out of D88 disk-image files, as kept of
 old Japanese personal-computer software: a driver file DRIVER and numbered
 data files MUS100, MUS101 and so on. d88info tells what each image of a D88
 file holds, why it was or was not recognised, what d88cut would cut from it
-and where its sectors are missing.")
+and where its sectors are missing or could not be read. d88merge mends a
+damaged disk from several dumps of it.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
