@@ -100,8 +100,10 @@ def main():
             continue
         with open(paths[0], "rb") as a, open(paths[1], "rb") as b:
             problems += differences(name, a.read(), b.read())
-    for problem in problems:
+    for problem in problems[:40]:
         print(f"not reproducible: {problem}")
+    if len(problems) > 40:
+        print(f"not reproducible: ... and {len(problems) - 40} more")
     if problems:
         sys.exit(1)
     print(f"reproducible: {len(names)} files identical")
