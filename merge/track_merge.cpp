@@ -69,30 +69,31 @@ std::vector<Key> mergedOrder(const std::vector<std::vector<Key>>& keys, std::siz
 // Decides one record from the copies the dumps hold (nullptr for none).
 MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
   MergedRecord merged{idOf(key), Verdict::Clean, -1, {}};
-  merged.copies.reserve(copies.size());
-  std::vector<const StoredSector*> datas;  // the distinct good datas, first seen first
-  std::vector<int> holders;                // how many dumps hold each
-  for (const StoredSector* copy : copies) {
-    CopyState state = copy != nullptr ? stateOf(*copy) : CopyState{};
+  std::vector<CopyState>& states = merged.copies;
+  states.reserve(copies.size());
+  int groups = 0;  // the distinct good datas, numbered in the order of their first copy
+  for (std::size_t k = 0; k < copies.size(); ++k) {
+    CopyState state = copies[k] != nullptr ? stateOf(*copies[k]) : CopyState{};
     if (state.kind == CopyState::Good) {
-      std::size_t g = 0;
-      while (g < datas.size() && datas[g]->data != copy->data) ++g;
-      if (g == datas.size()) {
-        datas.push_back(copy);
-        holders.push_back(0);
-      }
-      ++holders[g];
-      state.group = static_cast<int>(g);
+      for (std::size_t j = 0; j < k && state.group < 0; ++j)
+        if (states[j].kind == CopyState::Good && copies[j]->data == copies[k]->data)
+          state.group = states[j].group;
+      if (state.group < 0) state.group = groups++;
     }
-    merged.copies.push_back(state);
+    states.push_back(state);
   }
-
-  const auto firstInGroup = [&](int group) {
-    for (std::size_t k = 0; k < merged.copies.size(); ++k)
-      if (merged.copies[k].group == group) return static_cast<int>(k);
-    return -1;
+  const auto holders = [&](int group) {
+    return std::count_if(states.begin(), states.end(),
+                         [group](const CopyState& state) { return state.group == group; });
   };
-  if (datas.empty()) {
+  const auto firstOf = [&](int group) {
+    return static_cast<int>(
+        std::find_if(states.begin(), states.end(),
+                     [group](const CopyState& state) { return state.group == group; }) -
+        states.begin());
+  };
+
+  if (groups == 0) {
     merged.verdict = Verdict::Unresolved;
     std::size_t most = 0;
     for (std::size_t k = 0; k < copies.size(); ++k)
@@ -100,17 +101,23 @@ MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
         merged.kept = static_cast<int>(k);
         most = copies[k]->data.size();
       }
-  } else if (datas.size() == 1) {
-    merged.verdict = merged.copies[0].kind == CopyState::Good ? Verdict::Clean : Verdict::Recovered;
-    merged.kept = firstInGroup(0);
+  } else if (groups == 1) {
+    merged.verdict = states[0].kind == CopyState::Good ? Verdict::Clean : Verdict::Recovered;
+    merged.kept = firstOf(0);
   } else {
-    const int top = *std::max_element(holders.begin(), holders.end());
-    const auto tied = std::count(holders.begin(), holders.end(), top);
+    // The first group at the top holds the earliest copy among the tied ones.
+    int winner = 0;
+    int tied = 1;
+    for (int g = 1; g < groups; ++g) {
+      if (holders(g) > holders(winner)) {
+        winner = g;
+        tied = 1;
+      } else if (holders(g) == holders(winner)) {
+        ++tied;
+      }
+    }
     merged.verdict = tied == 1 ? Verdict::Voted : Verdict::Contested;
-    // Groups are numbered in the order of their first copy, so the first
-    // group at the top holds the earliest copy among them.
-    merged.kept = firstInGroup(
-        static_cast<int>(std::find(holders.begin(), holders.end(), top) - holders.begin()));
+    merged.kept = firstOf(winner);
   }
   return merged;
 }
@@ -137,12 +144,19 @@ TrackMerge mergeTrack(const std::vector<std::vector<StoredSector>>& dumps) {
     order.resize(static_cast<std::size_t>(MAX_TRACK_RECORDS));
 
   TrackMerge track;
+  track.records.reserve(order.size());
+  track.outcomes.reserve(order.size());
   std::vector<const StoredSector*> copies(dumps.size());
+  std::vector<std::size_t> next(dumps.size(), 0);  // where each dump's next record likely is
   for (const Key key : order) {
     for (std::size_t k = 0; k < dumps.size(); ++k) {
-      const auto at = std::find(keys[k].begin(), keys[k].end(), key);
-      copies[k] =
-          at == keys[k].end() ? nullptr : &dumps[k][static_cast<std::size_t>(at - keys[k].begin())];
+      const std::vector<Key>& own = keys[k];
+      std::size_t at =
+          next[k] < own.size() && own[next[k]] == key
+              ? next[k]
+              : static_cast<std::size_t>(std::find(own.begin(), own.end(), key) - own.begin());
+      copies[k] = at < own.size() ? &dumps[k][at] : nullptr;
+      if (at < own.size()) next[k] = at + 1;
     }
     MergedRecord merged = decide(key, copies);
     track.records.push_back(copies[static_cast<std::size_t>(merged.kept)]);
