@@ -9,10 +9,6 @@ using namespace d88test;
 
 namespace {
 
-RunResult runInfo(const std::vector<std::string>& args, const std::string& directory) {
-  return runProgram(D88INFO_PATH, "d88info", args, directory);
-}
-
 // A Disk A with MUS103 cut short at its second sector and MUS100's only
 // sector gone: 5 of 7 complete, 1 damaged, 1 not cut.
 ImageSpec damagedDiskA() {
@@ -74,14 +70,14 @@ TEST(D88infoBrief, OneLinePerImage) {
       expected += std::string(c.path) + ": " + c.lines.substr(start, end - start);
       start = end;
     }
-    const RunResult one = runInfo({"--brief", c.path}, dir.path());
+    const RunResult one = runD88info({"--brief", c.path}, dir.path());
     EXPECT_EQ(one.status, 0) << c.path;
     EXPECT_EQ(one.out, expected) << "the prefix is there for one file too";
     EXPECT_EQ(one.err, "");
     all.push_back(c.path);
     allOut += expected;
   }
-  const RunResult many = runInfo(all, dir.path());
+  const RunResult many = runD88info(all, dir.path());
   EXPECT_EQ(many.status, 0);
   EXPECT_EQ(many.out, allOut) << "no headers and no blank lines";
 }
@@ -102,7 +98,7 @@ TEST(D88infoMany, EachReportHeadedAndSeparated) {
     for (const std::string& path : {spaced, japanese, std::string("empty.d88")}) {
       std::vector<std::string> args = options;
       args.push_back(path);
-      const RunResult one = runInfo(args, dir.path());
+      const RunResult one = runD88info(args, dir.path());
       ASSERT_EQ(one.status, 0);
       ASSERT_NE(one.out.rfind(path, 0), 0u) << "no header for one file";
       expected += (expected.empty() ? "" : "\n") + path + ":\n" + one.out;
@@ -110,7 +106,7 @@ TEST(D88infoMany, EachReportHeadedAndSeparated) {
 
     std::vector<std::string> args = options;
     args.insert(args.end(), {spaced, "missing.d88", japanese, ".", "empty.d88"});
-    const RunResult many = runInfo(args, dir.path());
+    const RunResult many = runD88info(args, dir.path());
     EXPECT_EQ(many.status, 1) << "two files could not be opened";
     EXPECT_EQ(many.out, expected) << "paths byte for byte, a blank line between reports";
     EXPECT_EQ(many.err,
@@ -118,7 +114,7 @@ TEST(D88infoMany, EachReportHeadedAndSeparated) {
               "d88info: cannot open .: Is a directory\n");
   }
 
-  const RunResult brief = runInfo({"--brief", "missing.d88", japanese, spaced}, dir.path());
+  const RunResult brief = runD88info({"--brief", "missing.d88", japanese, spaced}, dir.path());
   EXPECT_EQ(brief.status, 1);
   EXPECT_EQ(brief.out, japanese +
                            ": image 0: Disk A: 5 of 7 files complete, 1 damaged, 1 not cut\n" +
@@ -130,7 +126,7 @@ TEST(D88infoMany, EachReportHeadedAndSeparated) {
 TEST(D88infoBrief, DoesNotMixWithTheFullReportsOptions) {
   ScratchDir dir;
   ASSERT_TRUE(writeFile(dir.file("b.d88"), buildFile({standardDisk('B')})));
-  const RunResult help = runInfo({"--help"}, dir.path());
+  const RunResult help = runD88info({"--help"}, dir.path());
   const std::vector<std::vector<std::string>> wrong = {
       {"--brief", "--tracks", "b.d88"},
       {"--map", "--brief", "b.d88"},
@@ -138,12 +134,12 @@ TEST(D88infoBrief, DoesNotMixWithTheFullReportsOptions) {
       {"--brief"},
   };
   for (const auto& args : wrong) {
-    const RunResult run = runInfo(args, dir.path());
+    const RunResult run = runD88info(args, dir.path());
     EXPECT_EQ(run.status, 1) << args[0];
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, help.out);
   }
-  EXPECT_EQ(runInfo({"b.d88", "--brief"}, dir.path()).out,
+  EXPECT_EQ(runD88info({"b.d88", "--brief"}, dir.path()).out,
             "b.d88: image 0: Disk B: 12 of 12 files complete\n")
       << "options go anywhere";
 }

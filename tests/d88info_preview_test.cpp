@@ -16,10 +16,6 @@ using namespace d88test;
 
 namespace {
 
-RunResult runInfo(const std::vector<std::string>& args, const std::string& directory) {
-  return runProgram(D88INFO_PATH, "d88info", args, directory);
-}
-
 // The file lines of every image that d88info printed, in order.
 std::string fileLinesOf(const std::string& report) {
   std::istringstream in(report);
@@ -37,7 +33,7 @@ void expectToolsAgree(const Bytes& input) {
   ScratchDir in;
   ScratchDir out;
   ASSERT_TRUE(writeFile(in.file("in.d88"), input));
-  const RunResult info = runInfo({in.file("in.d88")}, out.path());
+  const RunResult info = runD88info({in.file("in.d88")}, out.path());
   ASSERT_EQ(info.status, 0);
   const RunResult cut = runD88cut({in.file("in.d88")}, out.path(), RunOptions{true, {}});
 
@@ -173,7 +169,7 @@ TEST(FilePreview, SaysWhatD88cutWouldCut) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     ASSERT_TRUE(writeFile(dir.file("in.d88"), buildFile(c.images)));
-    const RunResult run = runInfo({"in.d88"}, dir.path());
+    const RunResult run = runD88info({"in.d88"}, dir.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(fileLinesOf(run.out), c.fileLines);
@@ -191,7 +187,7 @@ TEST(FilePreview, AgreesWithWhatD88cutDoes) {
 TEST(FilePreview, FollowsTheTracksLine) {
   ScratchDir dir;
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(standardDisk('C', "C"))));
-  EXPECT_EQ(runInfo({"in.d88"}, dir.path()).out,
+  EXPECT_EQ(runD88info({"in.d88"}, dir.path()).out,
             "image 0: offset 0, disk size 348848, media 0x00 (2D), name \"C\"\n"
             "  recognised as Disk C\n"
             "  tracks: 80 present, 0-79\n"
@@ -310,7 +306,7 @@ TEST(SectorMap, DrawsEachImage) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(c.image)));
-    const RunResult run = runInfo({"--map", "in.d88"}, dir.path());
+    const RunResult run = runD88info({"--map", "in.d88"}, dir.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(mapPart(run.out), c.map);
   }
@@ -324,7 +320,7 @@ TEST(SectorMap, ComesLastAfterTheTrackLines) {
   image.tracks[1].sectors.push_back({0, 0, 4, 1, Bytes(256, 0), {}, {}});  // wrong head
   image.tracks[1].sectors.push_back({0, 1, 5, 2, Bytes(256, 0), {}, {}});  // wrong size code
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(image)));
-  const RunResult run = runInfo({"--map", "--tracks", "in.d88"}, dir.path());
+  const RunResult run = runD88info({"--map", "--tracks", "in.d88"}, dir.path());
   EXPECT_EQ(run.status, 0);
   std::map<int, std::string> rows;
   for (int c = 0; c < 40; ++c) rows[c] = "----------------  ----------------";
@@ -336,14 +332,14 @@ TEST(SectorMap, ComesLastAfterTheTrackLines) {
             "    track 1 (C 0 H 1): 4 sectors: 0/1/2/1 0/1/3/1[size=300] 0/0/4/1 "
             "0/1/5/2[size=256]\n" +
                 mapOf(40, rows, ""));
-  EXPECT_EQ(runInfo({"--tracks", "in.d88", "--map"}, dir.path()).out, run.out);
+  EXPECT_EQ(runD88info({"--tracks", "in.d88", "--map"}, dir.path()).out, run.out);
 }
 
 // Without --map, an image that is none of the four is reported as before.
 TEST(SectorMap, OnlyWhenAskedFor) {
   ScratchDir dir;
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(standardDisk('Z', "OTHER"))));
-  EXPECT_EQ(runInfo({"in.d88"}, dir.path()).out,
+  EXPECT_EQ(runD88info({"in.d88"}, dir.path()).out,
             "image 0: offset 0, disk size 348848, media 0x00 (2D), name \"OTHER\"\n"
             "  not recognised: identification byte 0x5A\n"
             "  tracks: 80 present, 0-79\n");

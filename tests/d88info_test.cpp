@@ -10,10 +10,6 @@ using namespace d88test;
 
 namespace {
 
-RunResult runInfo(const std::vector<std::string>& args, const std::string& directory) {
-  return runProgram(D88INFO_PATH, "d88info", args, directory);
-}
-
 TEST(ImageReport, NamesAreEscaped) {
   const struct {
     std::string name, expected;
@@ -71,7 +67,7 @@ TEST(D88info, DescribesEachImageInFileOrder) {
                                          gaps,
                                          none};
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildFile(images)));
-  const RunResult run = runInfo({"in.d88"}, dir.path());
+  const RunResult run = runD88info({"in.d88"}, dir.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
@@ -111,7 +107,7 @@ TEST(D88info, ListsTheRecordsOfEveryPresentTrack) {
   image.tracks[53].sectors.push_back({26, 1, 1, 2, Bytes(512, 0), {}, {}});
   image.tracks[54].sectors.push_back({99, 7, 200, 3, Bytes(0), {}, {}});
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(image)));
-  const RunResult run = runInfo({"--tracks", "in.d88"}, dir.path());
+  const RunResult run = runD88info({"--tracks", "in.d88"}, dir.path());
   EXPECT_EQ(run.status, 0);
   const std::string header =
       "image 0: offset 0, disk size 2048, media 0x00 (2D), name \"\"\n"
@@ -121,7 +117,7 @@ TEST(D88info, ListsTheRecordsOfEveryPresentTrack) {
                          "    track 52 (C 26 H 0): 3 sectors: 26/0/3/1 26/0/1/1 26/0/2/1\n"
                          "    track 53 (C 26 H 1): 1 sector: 26/1/1/2\n"
                          "    track 54 (C 27 H 0): 1 sector: 99/7/200/3[size=0]\n");
-  EXPECT_EQ(runInfo({"in.d88", "--tracks"}, dir.path()).out, run.out) << "options go anywhere";
+  EXPECT_EQ(runD88info({"in.d88", "--tracks"}, dir.path()).out, run.out) << "options go anywhere";
 }
 
 // Only what is unusual about a record is tagged, in a fixed order.
@@ -156,7 +152,7 @@ TEST(D88info, TagsWhatTheDumpRecordedAboutEachRecord) {
   }
   ScratchDir dir;
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(image)));
-  const std::string out = runInfo({"--tracks", "in.d88"}, dir.path()).out;
+  const std::string out = runD88info({"--tracks", "in.d88"}, dir.path()).out;
   EXPECT_NE(out.find("    track 9 (C 4 H 1): 13 sectors: " + listed + "\n"), std::string::npos)
       << out;
 }
@@ -175,7 +171,7 @@ TEST(D88info, SaysWhetherADiskIsWriteProtected) {
     image.writeProtect = c.byte;
     ScratchDir dir;
     ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(image)));
-    EXPECT_EQ(runInfo({"in.d88"}, dir.path()).out,
+    EXPECT_EQ(runD88info({"in.d88"}, dir.path()).out,
               std::string("image 0: offset 0, disk size 688, media 0x00 (2D), name \"P\"") +
                   c.said +
                   "\n  not recognised: no identification sector (track 0, C 0 H 0 R 16 N 1)\n"
@@ -186,18 +182,18 @@ TEST(D88info, SaysWhetherADiskIsWriteProtected) {
 TEST(D88info, CommandLineAndErrors) {
   ScratchDir dir;
   ASSERT_TRUE(writeFile(dir.file("empty.d88"), {}));
-  const RunResult empty = runInfo({"empty.d88"}, dir.path());
+  const RunResult empty = runD88info({"empty.d88"}, dir.path());
   EXPECT_EQ(empty.status, 0);
   EXPECT_EQ(empty.out, "no images\n");
 
-  const RunResult help = runInfo({"--help"}, dir.path());
+  const RunResult help = runD88info({"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: d88info [--tracks] [--map] FILE...\n", 0), 0u);
   EXPECT_EQ(help.err, "");
 
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--version"}, {"--version", "in.d88"}}) {
-    const RunResult version = runInfo(args, dir.path());
+    const RunResult version = runD88info(args, dir.path());
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "d88info " D88CUT_VERSION "\n") << "the project's version, alone";
     EXPECT_EQ(version.err, "");
@@ -206,15 +202,15 @@ TEST(D88info, CommandLineAndErrors) {
   const std::vector<std::vector<std::string>> wrong = {
       {}, {"--tracks"}, {"-x", "a"}, {"a", "--bogus"}};
   for (const auto& args : wrong) {
-    const RunResult run = runInfo(args, dir.path());
+    const RunResult run = runD88info(args, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, help.out);
   }
 
-  const RunResult dashed = runInfo({"--", "-odd.d88"}, dir.path());
+  const RunResult dashed = runD88info({"--", "-odd.d88"}, dir.path());
   EXPECT_EQ(dashed.err, "d88info: cannot open -odd.d88: No such file or directory\n");
-  const RunResult directory = runInfo({"."}, dir.path());
+  const RunResult directory = runD88info({"."}, dir.path());
   EXPECT_EQ(directory.status, 1);
   EXPECT_EQ(directory.err, "d88info: cannot open .: Is a directory\n");
 }

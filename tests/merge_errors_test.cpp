@@ -14,10 +14,6 @@ using namespace d88test;
 
 namespace {
 
-RunResult runMerge(const std::vector<std::string>& args, const std::string& directory) {
-  return runProgram(D88MERGE_PATH, "d88merge", args, directory);
-}
-
 // A D88 file already in plain form is written back byte for byte, and so
 // is what d88merge writes.
 TEST(MergeForm, PlainDumpsComeBackAsTheyAre) {
@@ -43,10 +39,10 @@ TEST(MergeForm, PlainDumpsComeBackAsTheyAre) {
     ScratchDir dir;
     const Bytes dump = buildFile(c.images);
     ASSERT_TRUE(writeFile(dir.file("in.d88"), dump));
-    const RunResult run = runMerge({"-o", "out.d88", "in.d88"}, dir.path());
+    const RunResult run = runD88merge({"-o", "out.d88", "in.d88"}, dir.path());
     EXPECT_EQ(run.status, c.images.size() == 3 ? 1 : 0) << run.err;
     EXPECT_EQ(readFileBytes(dir.file("out.d88")), dump);
-    EXPECT_EQ(runMerge({"-o", "again.d88", "out.d88"}, dir.path()).status, run.status);
+    EXPECT_EQ(runD88merge({"-o", "again.d88", "out.d88"}, dir.path()).status, run.status);
     EXPECT_EQ(readFileBytes(dir.file("again.d88")), dump);
   }
 }
@@ -65,7 +61,7 @@ TEST(MergeForm, OtherDumpsAreWrittenPlain) {
   removeSector(b, 52, 1);
   ScratchDir dir;
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildFile({a, b})));
-  const RunResult run = runMerge({"-o", "out.d88", "in.d88"}, dir.path());
+  const RunResult run = runD88merge({"-o", "out.d88", "in.d88"}, dir.path());
   EXPECT_EQ(run.status, 0);
   std::string verdicts;
   std::istringstream lines(run.out);
@@ -73,7 +69,7 @@ TEST(MergeForm, OtherDumpsAreWrittenPlain) {
     if (line.rfind("  ", 0) == 0 && line.rfind("  track ", 0) != 0)
       verdicts += "out.d88: image " + std::to_string(verdicts.empty() ? 0 : 1) + ": " +
                   line.substr(2) + "\n";
-  EXPECT_EQ(runProgram(D88INFO_PATH, "d88info", {"--brief", "out.d88"}, dir.path()).out, verdicts);
+  EXPECT_EQ(runD88info({"--brief", "out.d88"}, dir.path()).out, verdicts);
   EXPECT_NE(verdicts.find("image 0: Disk A: 7 of 7 files complete\n"), std::string::npos);
   EXPECT_NE(verdicts.find("image 1: Disk B: 11 of 12 files complete, 1 not cut\n"),
             std::string::npos);
@@ -102,7 +98,7 @@ TEST(MergeForm, MendsWhatD88cutCuts) {
   ASSERT_TRUE(writeFile(dir.file("a.d88"), buildImage(first)));
   ASSERT_TRUE(writeFile(dir.file("b.d88"), buildImage(second)));
   ASSERT_TRUE(writeFile(dir.file("whole.d88"), buildImage(whole)));
-  const RunResult run = runMerge({"-o", "out.d88", "a.d88", "b.d88"}, dir.path());
+  const RunResult run = runD88merge({"-o", "out.d88", "a.d88", "b.d88"}, dir.path());
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("  Disk A: 7 of 7 files complete\nwrote out.d88\n"), std::string::npos)
       << run.out;
@@ -167,7 +163,7 @@ TEST(MergeErrors, WriteNothing) {
     ASSERT_EQ(link(dir.file("b.d88").c_str(), dir.file("hard.d88").c_str()), 0);
     ASSERT_EQ(symlink("b.d88", dir.file("soft.d88").c_str()), 0);
     const std::vector<std::string> before = dir.entries();
-    const RunResult run = runMerge(c.args, dir.path());
+    const RunResult run = runD88merge(c.args, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     if (c.err == "usage")
@@ -191,7 +187,7 @@ TEST(MergeErrors, FewSharedSectorsDoNotJudgeTheDisk) {
   ScratchDir dir;
   ASSERT_TRUE(writeFile(dir.file("a.d88"), buildImage(first)));
   ASSERT_TRUE(writeFile(dir.file("b.d88"), buildImage(second)));
-  EXPECT_EQ(runMerge({"a.d88", "b.d88"}, dir.path())
+  EXPECT_EQ(runD88merge({"a.d88", "b.d88"}, dir.path())
                 .out.rfind("image 0: 15 sectors: 0 clean, 0 "
                            "recovered, 0 voted, 15 contested",
                            0),
@@ -203,21 +199,21 @@ TEST(MergeErrors, FewSharedSectorsDoNotJudgeTheDisk) {
     second.tracks[3].sectors[static_cast<std::size_t>(r)].data = Bytes(256, 1);
   ASSERT_TRUE(writeFile(dir.file("a.d88"), buildImage(first)));
   ASSERT_TRUE(writeFile(dir.file("b.d88"), buildImage(second)));
-  EXPECT_EQ(runMerge({"a.d88", "b.d88"}, dir.path()).err, "");
+  EXPECT_EQ(runD88merge({"a.d88", "b.d88"}, dir.path()).err, "");
   // Sixteen, seven agreeing: not the same disk.
   second.tracks[3].sectors[7].data = Bytes(256, 2);
   ASSERT_TRUE(writeFile(dir.file("b.d88"), buildImage(second)));
   EXPECT_EQ(
-      runMerge({"a.d88", "b.d88"}, dir.path()).err,
+      runD88merge({"a.d88", "b.d88"}, dir.path()).err,
       "d88merge: image 0 of b.d88 is not a dump of the disk in a.d88: 7 of 16 sectors agree\n");
 }
 
 TEST(MergeErrors, HelpAndVersion) {
   ScratchDir dir;
-  const RunResult help = runMerge({"--help"}, dir.path());
+  const RunResult help = runD88merge({"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: d88merge [-o OUT] DUMP...\n", 0), 0u);
-  const RunResult version = runMerge({"--version"}, dir.path());
+  const RunResult version = runD88merge({"--version"}, dir.path());
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "d88merge " D88CUT_VERSION "\n");
 }

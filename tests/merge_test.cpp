@@ -12,14 +12,6 @@ using namespace d88test;
 
 namespace {
 
-RunResult runMerge(const std::vector<std::string>& args, const std::string& directory) {
-  return runProgram(D88MERGE_PATH, "d88merge", args, directory);
-}
-
-RunResult runInfo(const std::vector<std::string>& args, const std::string& directory) {
-  return runProgram(D88INFO_PATH, "d88info", args, directory);
-}
-
 // Writes each dump as a.d88, b.d88, ... and merges them in that order.
 RunResult mergeDumps(const ScratchDir& dir, const std::vector<std::vector<ImageSpec>>& dumps,
                      bool write = true) {
@@ -30,7 +22,7 @@ RunResult mergeDumps(const ScratchDir& dir, const std::vector<std::vector<ImageS
     EXPECT_TRUE(writeFile(dir.file(name), buildFile(dumps[k])));
     args.push_back(name);
   }
-  return runMerge(args, dir.path());
+  return runD88merge(args, dir.path());
 }
 
 // The summary line of an image of `sectors` records, all clean but `others`.
@@ -223,7 +215,7 @@ TEST(Merge, DecidesEachRecordFromItsGoodCopies) {
 
 // The records of a merged track, as d88info --tracks lists them.
 std::string mergedTrack(const ScratchDir& dir, int track) {
-  std::istringstream lines(runInfo({"--tracks", "out.d88"}, dir.path()).out);
+  std::istringstream lines(runD88info({"--tracks", "out.d88"}, dir.path()).out);
   const std::string start = "    track " + std::to_string(track) + " ";
   for (std::string line; std::getline(lines, line);)
     if (line.rfind(start, 0) == 0) return line.substr(line.find("sectors: ") + 9);

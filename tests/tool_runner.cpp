@@ -74,4 +74,12 @@ RunResult runD88cut(const std::vector<std::string>& args, const std::string& dir
   return runProgram(D88CUT_PATH, "d88cut", args, directory, options);
 }
 
+RunResult runD88info(const std::vector<std::string>& args, const std::string& directory) {
+  return runProgram(D88INFO_PATH, "d88info", args, directory);
+}
+
+RunResult runD88merge(const std::vector<std::string>& args, const std::string& directory) {
+  return runProgram(D88MERGE_PATH, "d88merge", args, directory);
+}
+
 }  // namespace d88test

@@ -27,9 +27,12 @@ RunResult runProgram(const std::string& program, const std::string& argv0,
                      const std::vector<std::string>& args, const std::string& directory,
                      const RunOptions& options = {});
 
-// Runs the built d88cut, invoked as "d88cut", in `directory`.
+// Runs the built d88cut, d88info or d88merge, invoked by its name, in
+// `directory`.
 RunResult runD88cut(const std::vector<std::string>& args, const std::string& directory,
                     const RunOptions& options = {});
+RunResult runD88info(const std::vector<std::string>& args, const std::string& directory);
+RunResult runD88merge(const std::vector<std::string>& args, const std::string& directory);
 
 Bytes readFileBytes(const std::string& path);
 std::string readFileText(const std::string& path);
