@@ -1,5 +1,6 @@
-// Positioned reads through the reader's buffer: every read returns exactly
-// the file's bytes at its position, wherever it falls against the buffer.
+// Positioned reads through the reader's buffer, or of bytes in memory: every
+// read returns exactly the file's bytes at its position, wherever it falls
+// against the buffer.
 #include <gtest/gtest.h>
 
 #include "d88/positioned_file.h"
@@ -19,9 +20,6 @@ TEST(PositionedFile, ReadsMatchTheFileWhereverTheyFall) {
     content[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
   ASSERT_TRUE(writeFile(dir.file("data"), content));
 
-  PositionedFile file;
-  std::error_code error;
-  ASSERT_TRUE(file.open(dir.file("data").c_str(), error));
   const struct {
     std::uint64_t position;
     std::size_t length;
@@ -44,25 +42,36 @@ TEST(PositionedFile, ReadsMatchTheFileWhereverTheyFall) {
       {~std::uint64_t{0} - 4, 16},
       // clang-format on
   };
-  for (const auto& r : reads) {
-    SCOPED_TRACE(r.position);
-    SCOPED_TRACE(r.length);
-    Bytes got(r.length + 1, 0xEE);
-    const std::size_t n = file.readAt(r.position, got.data(), r.length);
-    const std::size_t expected =
-        r.position >= SIZE
-            ? 0
-            : std::min<std::size_t>(r.length, SIZE - static_cast<std::size_t>(r.position));
-    ASSERT_EQ(n, expected);
-    EXPECT_TRUE(std::equal(
-        got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n),
-        content.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(r.position, SIZE))));
-    EXPECT_EQ(got[n], 0xEE);
-  }
+  for (const bool inMemory : {false, true}) {
+    SCOPED_TRACE(inMemory ? "bytes in memory" : "a file");
+    PositionedFile file;
+    std::error_code error;
+    if (inMemory)
+      file.openMemory(content.data(), content.size());
+    else
+      ASSERT_TRUE(file.open(dir.file("data").c_str(), error));
+    ASSERT_TRUE(file.isOpen());
+    for (const auto& r : reads) {
+      SCOPED_TRACE(r.position);
+      SCOPED_TRACE(r.length);
+      Bytes got(r.length + 1, 0xEE);
+      const std::size_t n = file.readAt(r.position, got.data(), r.length);
+      const std::size_t expected =
+          r.position >= SIZE
+              ? 0
+              : std::min<std::size_t>(r.length, SIZE - static_cast<std::size_t>(r.position));
+      ASSERT_EQ(n, expected);
+      EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n),
+                             content.begin() + static_cast<std::ptrdiff_t>(
+                                                   std::min<std::uint64_t>(r.position, SIZE))));
+      EXPECT_EQ(got[n], 0xEE);
+    }
 
-  file.close();
-  Bytes got(16);
-  EXPECT_EQ(file.readAt(0, got.data(), 16), 0u);
+    file.close();
+    Bytes got(16);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.readAt(0, got.data(), 16), 0u);
+  }
 }
 
 }  // namespace
