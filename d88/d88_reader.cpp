@@ -44,7 +44,6 @@ std::int32_t D88Reader::imageOffset(int index) const {
 void D88Reader::clearSelection() {
   imageOffset_ = -1;
   mediaType_ = -1;
-  writeProtect_ = 0;
   std::memset(headerStart_, 0, sizeof headerStart_);
   diskSize_ = 0;
   std::memset(diskName_, 0, sizeof diskName_);
@@ -65,7 +64,6 @@ bool D88Reader::selectImage(int index) {
         readLe32(header + TRACK_TABLE_OFFSET + static_cast<std::size_t>(TRACK_ENTRY_SIZE) * i);
   imageOffset_ = imageOffsets_[index];
   mediaType_ = header[MEDIA_TYPE_OFFSET];
-  writeProtect_ = header[WRITE_PROTECT_OFFSET];
   std::memcpy(headerStart_, header, sizeof headerStart_);
   diskSize_ = readLe32(header + DISK_SIZE_OFFSET);
   const unsigned char* name = header + DISK_NAME_OFFSET;

@@ -83,7 +83,7 @@ class D88Reader {
   int mediaType() const { return mediaType_; }
   std::uint32_t diskSize() const { return diskSize_; }
   // The selected image's write-protect byte (0 when nothing is selected).
-  int writeProtect() const { return writeProtect_; }
+  int writeProtect() const { return headerStart_[WRITE_PROTECT_OFFSET]; }
   // The selected image's header bytes in front of the disk size: name,
   // reserved bytes, write protection and media type (zero when nothing is
   // selected).
@@ -109,7 +109,6 @@ class D88Reader {
   std::int32_t imageOffset_ = 0;
   std::uint32_t trackOffsets_[MAX_TRACKS] = {};
   int mediaType_ = -1;
-  int writeProtect_ = 0;
   unsigned char headerStart_[DISK_SIZE_OFFSET] = {};
   char diskName_[DISK_NAME_LENGTH + 1] = {};
 };

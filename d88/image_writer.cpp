@@ -14,13 +14,13 @@ ImageWriter::ImageWriter(const unsigned char* headerStart) : bytes_(HEADER_SIZE,
 }
 
 bool ImageWriter::addTrack(int track, const std::vector<const StoredSector*>& records) {
-  if (failed_ || track < nextTrack_ || track >= MAX_TRACKS || records.size() > MAX_COUNT)
-    failed_ = true;
   std::uint64_t size = bytes_.size();
-  for (const StoredSector* record : records)
+  for (const StoredSector* record : records) {
+    failed_ = failed_ || record->data.size() > MAX_COUNT;
     size += SECTOR_HEADER_SIZE + static_cast<std::uint64_t>(record->data.size());
-  if (size > MAX_OFFSET) failed_ = true;
-  for (const StoredSector* record : records) failed_ = failed_ || record->data.size() > MAX_COUNT;
+  }
+  failed_ = failed_ || track < nextTrack_ || track >= MAX_TRACKS || records.size() > MAX_COUNT ||
+            size > MAX_OFFSET;
   if (failed_) return false;
   nextTrack_ = track + 1;
   if (records.empty()) return true;

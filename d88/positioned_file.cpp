@@ -32,12 +32,14 @@ bool PositionedFile::open(const char* path, std::error_code& error) {
 
 void PositionedFile::openMemory(const unsigned char* data, std::size_t size) {
   close();
+  inMemory_ = true;
   memory_ = data;
   memorySize_ = size;
 }
 
 void PositionedFile::close() {
   file_.close();
+  inMemory_ = false;
   memory_ = nullptr;
   memorySize_ = 0;
   bufferStart_ = 0;
@@ -48,7 +50,7 @@ void PositionedFile::close() {
 std::size_t PositionedFile::readAt(std::uint64_t position, unsigned char* dest,
                                    std::size_t length) {
   if (!isOpen() || length == 0) return 0;
-  if (memory_ != nullptr) {
+  if (inMemory_) {
     if (position >= memorySize_) return 0;
     const std::size_t available =
         std::min<std::size_t>(length, memorySize_ - static_cast<std::size_t>(position));

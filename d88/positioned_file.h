@@ -22,7 +22,7 @@ class PositionedFile {
   // Reads `size` bytes at `data` as the file, which must outlive the reads.
   void openMemory(const unsigned char* data, std::size_t size);
   void close();
-  bool isOpen() const { return file_.is_open() || memory_ != nullptr; }
+  bool isOpen() const { return file_.is_open() || inMemory_; }
 
   // Copies up to `length` bytes that start at `position` into `dest` and
   // returns how many arrived; fewer than asked means the file ended.
@@ -32,6 +32,7 @@ class PositionedFile {
   std::size_t readFromFile(std::uint64_t position, unsigned char* dest, std::size_t length);
 
   std::filebuf file_;
+  bool inMemory_ = false;
   const unsigned char* memory_ = nullptr;
   std::size_t memorySize_ = 0;
   std::vector<unsigned char> buffer_;

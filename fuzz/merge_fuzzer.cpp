@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const ImageMerge again = mergeImage(merged, i);
     require(again.bytes == image.bytes);
-    require(again.sectors == image.sectors);
+    require(again.sectors() == image.sectors());
   }
   return 0;
 }

@@ -10,7 +10,6 @@ constexpr int MIN_COMPARED = 16;
 
 void count(ImageMerge& image, int track, const TrackMerge& merged) {
   for (const MergedRecord& record : merged.outcomes) {
-    ++image.sectors;
     ++image.counts[static_cast<std::size_t>(record.verdict)];
     if (record.verdict != Verdict::Clean) image.notClean.push_back({track, record});
     const CopyState& first = record.copies[0];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <numeric>
 #include <vector>
 
 #include "d88/d88_reader.h"
@@ -21,11 +22,13 @@ struct Agreement {
 };
 
 struct ImageMerge {
-  std::vector<unsigned char> bytes;  // the merged image; empty when it cannot be written
-  int sectors = 0;
+  std::vector<unsigned char> bytes;      // the merged image; empty when it cannot be written
   std::array<int, 5> counts = {};        // records by Verdict
   std::vector<ReportedRecord> notClean;  // in track order, then each track's order
   std::vector<Agreement> agreement;      // one per dump; the first dump's is empty
+
+  // The records of the merged image.
+  int sectors() const { return std::accumulate(counts.begin(), counts.end(), 0); }
 };
 
 // Merges image `index` of every dump, track by track, selecting it in each.

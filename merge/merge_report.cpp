@@ -69,8 +69,8 @@ std::string verdictText(const MergedRecord& record, const Names& names) {
 
 std::string summaryLine(int index, const ImageMerge& image) {
   const auto& c = image.counts;
-  return "image " + std::to_string(index) + ": " + std::to_string(image.sectors) +
-         (image.sectors == 1 ? " sector: " : " sectors: ") +
+  return "image " + std::to_string(index) + ": " + std::to_string(image.sectors()) +
+         (image.sectors() == 1 ? " sector: " : " sectors: ") +
          std::to_string(c[static_cast<std::size_t>(Verdict::Clean)]) + " clean, " +
          std::to_string(c[static_cast<std::size_t>(Verdict::Recovered)]) + " recovered, " +
          std::to_string(c[static_cast<std::size_t>(Verdict::Voted)]) + " voted, " +
