@@ -32,6 +32,8 @@ class D88Reader {
   void openMemory(const unsigned char* data, std::size_t size);
 
   int imageCount() const { return imageCount_; }
+  // The open file's length in bytes.
+  std::uint64_t fileSize() const { return file_.size(); }
   // File offset of image `index` as found by open(), or -1 out of range.
   std::int32_t imageOffset(int index) const;
 
@@ -46,7 +48,9 @@ class D88Reader {
   // returns the number of bytes delivered; 0 when the sector is not there.
   // The first record of the track with that C, H, R and N is the sector;
   // when `flags` is given and a record was found, it gets that record's
-  // flags.
+  // flags. A record whose sector count is 0 ends the search before it is
+  // looked at, where readTrack and listSectorIds walk on past it: files cut
+  // from such tracks, the peers that read them and the merge rely on each.
   int readSector(int track, int c, int h, int r, int n, unsigned char* dest, int maxLength,
                  SectorFlags* flags = nullptr);
 
@@ -64,7 +68,9 @@ class D88Reader {
   SectorAddress nextInRun(const SectorAddress& at) const;
 
   // Writes C, H, R, N of each sector record of a track, in stored order, into
-  // out; returns the number of bytes written, a multiple of 4.
+  // out; returns the number of bytes written, a multiple of 4. Unlike
+  // readSector, this and readTrack walk on past a record whose sector count
+  // is 0.
   int listSectorIds(int track, unsigned char* out, int outLength);
 
   // The records of a track in stored order, as listSectorIds walks them, at

@@ -25,6 +25,8 @@ bool PositionedFile::open(const char* path, std::error_code& error) {
     return false;
   }
   file_.pubsetbuf(nullptr, 0);
+  const std::streampos end = file_.pubseekoff(0, std::ios::end, std::ios::in);
+  size_ = end == std::streampos(-1) ? 0 : static_cast<std::uint64_t>(std::streamoff(end));
   buffer_.resize(BUFFER_SIZE);
   error.clear();
   return true;
@@ -35,6 +37,7 @@ void PositionedFile::openMemory(const unsigned char* data, std::size_t size) {
   inMemory_ = true;
   memory_ = data;
   memorySize_ = size;
+  size_ = size;
 }
 
 void PositionedFile::close() {
@@ -42,6 +45,7 @@ void PositionedFile::close() {
   inMemory_ = false;
   memory_ = nullptr;
   memorySize_ = 0;
+  size_ = 0;
   bufferStart_ = 0;
   bufferLength_ = 0;
   bufferEndsFile_ = false;

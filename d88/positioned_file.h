@@ -23,6 +23,8 @@ class PositionedFile {
   void openMemory(const unsigned char* data, std::size_t size);
   void close();
   bool isOpen() const { return file_.is_open() || inMemory_; }
+  // The file's length in bytes when it was opened.
+  std::uint64_t size() const { return size_; }
 
   // Copies up to `length` bytes that start at `position` into `dest` and
   // returns how many arrived; fewer than asked means the file ended.
@@ -35,6 +37,7 @@ class PositionedFile {
   bool inMemory_ = false;
   const unsigned char* memory_ = nullptr;
   std::size_t memorySize_ = 0;
+  std::uint64_t size_ = 0;
   std::vector<unsigned char> buffer_;
   std::uint64_t bufferStart_ = 0;
   std::size_t bufferLength_ = 0;

@@ -20,8 +20,10 @@ struct Identification {
   int bytesRead;             // 0 when the identification sector could not be read
   unsigned char byte;        // its first byte, when bytesRead > 0
   const DiskKindInfo* kind;  // nullptr when the image is none of the four
+  bool selected;             // false when the image's header could not be read
 };
 
 // Selects image `index`, sets the sector range to 1 ... 16 and reads the
-// identification sector into `buffer`, which takes ID_READ_LENGTH bytes.
+// identification sector into `buffer`, which takes ID_READ_LENGTH bytes. An
+// image that cannot be selected reads nothing and is none of the four.
 Identification identifyImage(D88Reader& reader, int index, unsigned char* buffer);

@@ -9,8 +9,10 @@
 
 #include "d88/d88_reader.h"
 #include "fuzz_input.h"
-#include "info/brief_report.h"
-#include "info/image_report.h"
+#include "report/brief_text.h"
+#include "report/build_report.h"
+#include "report/json_report.h"
+#include "report/text_report.h"
 
 namespace {
 
@@ -124,15 +126,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readSectorChecked(reader, track, c, h, r, n, choices.nextLength());
     readSectorsChecked(reader, track, c, h, r, n, choices.nextLength());
   }
-  // d88info's reports of every image, full and brief, which must stay plain
-  // ASCII, the brief one a single line.
-  for (int index = 0; index < count; ++index) {
-    for (const char ch : reportImage(reader, index, {true, true}))
-      require(ch == '\n' || (ch >= 0x20 && ch < 0x7F));
-    const std::string brief = briefImage(reader, index);
-    require(!brief.empty() && brief.find('\n') == brief.size() - 1);
-    for (const char ch : brief) require(ch == '\n' || (ch >= 0x20 && ch < 0x7F));
+  // d88info's reports of the file, as text, brief and JSON: plain ASCII,
+  // the brief verdict and the JSON a single line each.
+  const FileReport report = reportFile(reader, {true, true});
+  require(report.unreadableImage < 0 && static_cast<int>(report.images.size()) == count);
+  for (const char ch : textReport(report, {true, true}))
+    require(ch == '\n' || (ch >= 0x20 && ch < 0x7F));
+  for (const ImageReport& image : report.images) {
+    const std::string brief = briefVerdict(image);
+    require(!brief.empty());
+    for (const char ch : brief) require(ch >= 0x20 && ch < 0x7F);
   }
+  const std::string json = jsonReport("input.d88", report, {true, true});
+  require(json.find('\n') == json.size() - 1);
+  for (const char ch : json) require(ch == '\n' || (ch >= 0x20 && ch < 0x7F));
 
   require(reader.open(nullptr) && reader.imageCount() == 0);
   return 0;

@@ -6,14 +6,17 @@
 #include <vector>
 
 #include "d88/d88_reader.h"
-#include "info/brief_report.h"
-#include "info/image_report.h"
+#include "report/brief_text.h"
+#include "report/build_report.h"
+#include "report/json_report.h"
+#include "report/text_report.h"
 
 namespace {
 
 constexpr const char* USAGE =
     "Usage: d88info [--tracks] [--map] FILE...\n"
     "       d88info --brief FILE...\n"
+    "       d88info --json [--tracks] [--map] FILE...\n"
     "       d88info --help | --version\n"
     "Shows each image of a D88 file: its header, whether d88cut recognises it\n"
     "and why not, and which tracks it holds. For a recognised disk, a line per\n"
@@ -33,6 +36,9 @@ constexpr const char* USAGE =
     "            - no sector\n"
     "  --brief   one line per image, starting with the file's path:\n"
     "              disks/a.d88: image 0: Disk A: 5 of 7 files complete, 1 damaged\n"
+    "  --json    one line of JSON per file, for scripts: every image's header,\n"
+    "            recognition, files and brief verdict (and its tracks and map\n"
+    "            with --tracks and --map); see d88info(1)\n"
     "  --help    show this help\n"
     "  --version show the version\n";
 
@@ -40,7 +46,8 @@ struct Arguments {
   bool help = false;
   bool version = false;
   bool brief = false;
-  ReportOptions report;
+  bool json = false;
+  ReportScope report;
   std::vector<const char*> files;
 };
 
@@ -55,30 +62,40 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
     } else if (options && std::strcmp(word, "--version") == 0) {
       args.version = true;
     } else if (options && std::strcmp(word, "--tracks") == 0) {
-      args.report.listTracks = true;
+      args.report.tracks = true;
     } else if (options && std::strcmp(word, "--map") == 0) {
-      args.report.drawMap = true;
+      args.report.map = true;
     } else if (options && std::strcmp(word, "--brief") == 0) {
       args.brief = true;
+    } else if (options && std::strcmp(word, "--json") == 0) {
+      args.json = true;
     } else if (options && word[0] == '-' && word[1] != '\0') {
       return false;  // an unknown option
     } else {
       args.files.push_back(word);
     }
   }
-  if (args.brief && (args.report.listTracks || args.report.drawMap)) return false;
+  if (args.brief && (args.report.tracks || args.report.map || args.json)) return false;
   return args.help || args.version || !args.files.empty();
 }
 
-// The report of one opened file: the full one, or with --brief a line per
-// image, each starting with the file's path.
-std::string fileReport(D88Reader& reader, const char* path, const Arguments& args) {
-  const std::string prefix = args.brief ? std::string(path) + ": " : "";
-  if (reader.imageCount() == 0) return prefix + "no images\n";
-  std::string report;
-  for (int i = 0; i < reader.imageCount(); ++i)
-    report += prefix + (args.brief ? briefImage(reader, i) : reportImage(reader, i, args.report));
-  return report;
+// The report of one opened file: the full one, with --brief a line per
+// image, each starting with the file's path, or with --json one line.
+std::string fileReport(const FileReport& report, const char* path, const Arguments& args) {
+  if (args.json) return jsonReport(path, report, args.report);
+  if (!args.brief) return textReport(report, args.report);
+  const std::string prefix = std::string(path) + ": ";
+  if (report.images.empty() && report.unreadableImage < 0) return prefix + "no images\n";
+  std::string lines;
+  for (const ImageReport& image : report.images)
+    lines += prefix + "image " + std::to_string(image.index) + ": " + briefVerdict(image) + "\n";
+  return lines;
+}
+
+// "d88info: MESSAGE" on standard error, after what was printed before it.
+void complain(const std::string& message) {
+  std::fflush(stdout);  // keeps the error in its place on a terminal
+  std::fprintf(stderr, "d88info: %s\n", message.c_str());
 }
 
 }  // namespace
@@ -98,26 +115,39 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const bool headed = !args.brief && args.files.size() > 1;
+  const bool headed = !args.brief && !args.json && args.files.size() > 1;
   bool anyReported = false;
   int status = 0;
   for (const char* path : args.files) {
     D88Reader reader;
     if (!reader.open(path)) {
-      std::fflush(stdout);  // keeps the error in its place on a terminal
-      std::fprintf(stderr, "d88info: cannot open %s: %s\n", path,
-                   reader.openError().message().c_str());
+      const std::string message =
+          std::string("cannot open ") + path + ": " + reader.openError().message();
+      if (args.json) {
+        const std::string line = jsonError(path, message);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+      }
+      complain(message);
       status = 1;
       continue;
     }
-    std::string report = fileReport(reader, path, args);
+    const FileReport report = reportFile(reader, args.report);
+    std::string text =
+        report.unreadableImage >= 0 && args.json
+            ? jsonError(path, std::string("cannot read image ") +
+                                  std::to_string(report.unreadableImage) + " of " + path)
+            : fileReport(report, path, args);
     if (headed) {
       std::string header = anyReported ? "\n" : "";
       header.append(path).append(":\n");
-      report.insert(0, header);
+      text.insert(0, header);
     }
-    std::fwrite(report.data(), 1, report.size(), stdout);
+    std::fwrite(text.data(), 1, text.size(), stdout);
     anyReported = true;
+    if (report.unreadableImage >= 0) {
+      complain("cannot read image " + std::to_string(report.unreadableImage) + " of " + path);
+      status = 1;
+    }
   }
   return status;
 }

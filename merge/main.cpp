@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "d88/d88_reader.h"
-#include "extract/disk_verdict.h"
 #include "extract/output_file.h"
 #include "merge/image_merge.h"
 #include "merge/merge_report.h"
+#include "report/brief_text.h"
+#include "report/build_report.h"
 
 namespace {
 
@@ -151,7 +152,9 @@ int main(int argc, char** argv) {
     for (const ReportedRecord& record : image.notClean) report += recordLine(record, args.dumps);
     D88Reader merged;
     merged.openMemory(image.bytes.data(), image.bytes.size());
-    report += "  " + diskVerdict(merged, 0) + "\n";
+    ImageReport verdict;
+    reportImage(merged, 0, {}, verdict);
+    report += "  " + briefVerdict(verdict) + "\n";
     if (args.out != nullptr) out.write(image.bytes.data(), image.bytes.size());
     allSettled = allSettled && !unsettled(image);
   }

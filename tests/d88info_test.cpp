@@ -3,7 +3,7 @@
 
 #include "d88_writer.h"
 #include "expected_files.h"
-#include "info/image_report.h"
+#include "report/text_words.h"
 #include "tool_runner.h"
 
 using namespace d88test;

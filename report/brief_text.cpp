@@ -1,24 +1,23 @@
-#include "extract/disk_verdict.h"
+#include "report/brief_text.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "d88/hex_text.h"
-#include "extract/file_preview.h"
 
 namespace {
 
 // "K of M files complete[, E with read errors][, D damaged][, X not cut]".
-std::string verdictCounts(const std::vector<FilePreview>& files) {
+std::string verdictCounts(const std::vector<FileStatus>& files) {
   int complete = 0;
   int withReadErrors = 0;
   int damaged = 0;
   int notCut = 0;
-  for (const FilePreview& file : files) {
-    if (file.verdict == CutResult::Cut && file.readErrors() == 0)
+  for (const FileStatus& file : files) {
+    if (file.state == FileState::Complete && file.readErrors == 0)
       ++complete;
-    else if (file.verdict == CutResult::Cut)
+    else if (file.state == FileState::Complete)
       ++withReadErrors;
-    else if (file.verdict == CutResult::Damaged)
+    else if (file.state == FileState::Damaged)
       ++damaged;
     else
       ++notCut;
@@ -38,10 +37,14 @@ std::string unrecognisedReason(const Identification& id) {
   return "identification byte 0x" + hexByte(id.byte);
 }
 
-std::string diskVerdict(D88Reader& reader, int index) {
-  unsigned char idSector[ID_READ_LENGTH];
-  const Identification id = identifyImage(reader, index, idSector);
-  if (id.kind == nullptr) return "not recognised: " + unrecognisedReason(id);
-  return std::string(id.kind->displayName) + ": " +
-         verdictCounts(previewFiles(reader, id.kind->kind));
+std::string briefVerdict(const ImageReport& image) {
+  if (image.id.kind == nullptr) return "not recognised: " + unrecognisedReason(image.id);
+  return std::string(image.id.kind->displayName) + ": " + verdictCounts(image.files);
+}
+
+bool diskWhole(const ImageReport& image) {
+  return image.id.kind != nullptr &&
+         std::all_of(image.files.begin(), image.files.end(), [](const FileStatus& file) {
+           return file.state == FileState::Complete && file.readErrors == 0;
+         });
 }

@@ -4,14 +4,17 @@
 
 #include <string>
 
-#include "d88/d88_reader.h"
 #include "extract/recognition.h"
+#include "report/report_model.h"
 
 // "Disk A: 5 of 7 files complete, 1 with read errors, 1 damaged" or
-// "not recognised: identification byte 0xE5". Selects image `index` and
-// reads its files as d88cut would.
-std::string diskVerdict(D88Reader& reader, int index);
+// "not recognised: identification byte 0xE5".
+std::string briefVerdict(const ImageReport& image);
 
 // Why an image that is none of the four disks is not recognised:
 // "no identification sector" or "identification byte 0xE5".
 std::string unrecognisedReason(const Identification& id);
+
+// Whether every file of a recognised disk is cut whole from sectors read
+// normally; false for an image that is none of the four.
+bool diskWhole(const ImageReport& image);

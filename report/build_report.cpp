@@ -1,0 +1,88 @@
+#include "report/build_report.h"
+
+#include <algorithm>
+
+#include "extract/file_preview.h"
+#include "report/map_cells.h"
+
+namespace {
+
+FileState stateOf(CutResult verdict) {
+  switch (verdict) {
+    case CutResult::Cut:
+      return FileState::Complete;
+    case CutResult::Damaged:
+      return FileState::Damaged;
+    default:
+      return FileState::NotCut;
+  }
+}
+
+FileStatus statusOf(const FilePreview& file) {
+  return {file.cut, stateOf(file.verdict), file.got, static_cast<int>(file.chunkFlags.size()),
+          file.readErrors()};
+}
+
+void readHeader(const D88Reader& reader, int index, std::uint64_t fileSize, ImageReport& image) {
+  image.index = index;
+  image.offset = reader.imageOffset(index);
+  image.diskSize = reader.diskSize();
+  const auto offset = static_cast<std::uint64_t>(image.offset);
+  image.inFile = std::min<std::uint64_t>(image.diskSize, fileSize > offset ? fileSize - offset : 0);
+  image.media = reader.mediaType();
+  image.writeProtect = reader.writeProtect();
+  image.name = reader.diskName();
+  std::copy(reader.headerStart() + DISK_NAME_OFFSET,
+            reader.headerStart() + DISK_NAME_OFFSET + image.nameField.size(),
+            image.nameField.begin());
+}
+
+std::vector<TrackRecords> readRecords(D88Reader& reader, const std::vector<int>& present) {
+  std::vector<TrackRecords> tracks;
+  std::vector<StoredSector> stored;
+  for (const int track : present) {
+    reader.readTrack(track, stored);
+    TrackRecords records{track, {}};
+    records.records.reserve(stored.size());
+    for (const StoredSector& record : stored) records.records.push_back(record.fields());
+    tracks.push_back(std::move(records));
+  }
+  return tracks;
+}
+
+}  // namespace
+
+bool reportImage(D88Reader& reader, int index, const ReportScope& scope, ImageReport& image) {
+  unsigned char idSector[ID_READ_LENGTH];
+  const Identification id = identifyImage(reader, index, idSector);
+  if (!id.selected) return false;
+  image = ImageReport{};
+  readHeader(reader, index, reader.fileSize(), image);
+  image.id = id;
+  for (int track = 0; track < MAX_TRACKS; ++track)
+    if (reader.trackPresent(track)) image.tracksPresent.push_back(track);
+
+  std::vector<FilePreview> previews;
+  if (id.kind != nullptr) previews = previewFiles(reader, id.kind->kind);
+  for (const FilePreview& file : previews) image.files.push_back(statusOf(file));
+  if (scope.tracks) image.tracks = readRecords(reader, image.tracksPresent);
+  if (scope.map) image.map = readMapCells(reader, id, previews);
+  return true;
+}
+
+FileReport reportFile(D88Reader& reader, const ReportScope& scope) {
+  FileReport report;
+  std::uint64_t end = 0;
+  for (int i = 0; i < reader.imageCount(); ++i) {
+    ImageReport image;
+    if (!reportImage(reader, i, scope, image)) {
+      report.unreadableImage = i;
+      return report;
+    }
+    end = static_cast<std::uint64_t>(image.offset) + image.diskSize;
+    report.images.push_back(std::move(image));
+  }
+  const std::uint64_t size = reader.fileSize();
+  report.trailingBytes = size > end ? size - end : 0;
+  return report;
+}

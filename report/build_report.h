@@ -1,0 +1,12 @@
+// Building the report model from the reader's reads, as d88cut reads.
+#pragma once
+
+#include "d88/d88_reader.h"
+#include "report/report_model.h"
+
+// Every image of the reader's open file, in file order.
+FileReport reportFile(D88Reader& reader, const ReportScope& scope);
+
+// Image `index`, selected and identified as d88cut does; false when it cannot
+// be selected.
+bool reportImage(D88Reader& reader, int index, const ReportScope& scope, ImageReport& image);

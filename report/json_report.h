@@ -1,0 +1,13 @@
+// d88info --json: one line of JSON per file (JSON Lines).
+#pragma once
+
+#include <string>
+
+#include "report/report_model.h"
+
+// {"path":P,"images":[...],"trailing_bytes":N} and a line feed, with `path`
+// as given; the images carry "tracks" and "map" when `scope` asks.
+std::string jsonReport(const std::string& path, const FileReport& report, const ReportScope& scope);
+
+// {"path":P,"error":MESSAGE} and a line feed, for a file that cannot be read.
+std::string jsonError(const std::string& path, const std::string& message);

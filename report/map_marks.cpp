@@ -1,0 +1,55 @@
+#include "report/map_marks.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr const char* FILE_LETTERS = "abcdefghijklmnopqrstuvwxyz";
+constexpr int LETTERED_FILES = 26;
+constexpr char ID_SECTOR = '*';
+constexpr char FILE_STOPS = '!';
+
+}  // namespace
+
+char sectorMark(SectorState state) {
+  switch (state) {
+    case SectorState::Sector:
+      return '.';
+    case SectorState::Short:
+      return 's';
+    case SectorState::ReadError:
+      return 'x';
+    default:
+      return '-';
+  }
+}
+
+char cellMark(const MapCell& cell) {
+  // Files past the letters have no mark of their own.
+  const int file = cell.file < LETTERED_FILES ? cell.file : -1;
+  const int stop = cell.stop < LETTERED_FILES ? cell.stop : -1;
+  if (stop > file) return FILE_STOPS;
+  if (file >= 0) {
+    const char letter = FILE_LETTERS[file];
+    return cell.state == SectorState::ReadError
+               ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))
+               : letter;
+  }
+  if (cell.idSector) return ID_SECTOR;
+  return sectorMark(cell.state);
+}
+
+std::vector<KeyEntry> mapKey(const std::vector<FileStatus>& files) {
+  std::vector<KeyEntry> key = {{std::string(1, ID_SECTOR), "identification sector"}};
+  for (std::size_t k = 0; k < files.size() && k < LETTERED_FILES; ++k)
+    key.push_back({std::string(1, FILE_LETTERS[k]), files[k].cut.name});
+  if (!files.empty()) {
+    key.push_back({"capital letter", "a file's sector with a read error"});
+    key.push_back({std::string(1, FILE_STOPS), "a file stops"});
+  }
+  key.push_back({std::string(1, sectorMark(SectorState::Sector)), "sector"});
+  key.push_back({std::string(1, sectorMark(SectorState::Short)), "short sector"});
+  key.push_back({std::string(1, sectorMark(SectorState::ReadError)), "sector with a read error"});
+  key.push_back({std::string(1, sectorMark(SectorState::None)), "no sector"});
+  return key;
+}

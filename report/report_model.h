@@ -1,0 +1,87 @@
+// What d88info, d88merge and the page report about a D88 file, as data.
+//
+// The model is built once from the reader's reads and holds no text; the
+// text report, --brief and JSON are renderings of it, so none of them
+// decides anything of its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "d88/d88_format.h"
+#include "d88/sector_record.h"
+#include "extract/cut_lists.h"
+#include "extract/recognition.h"
+
+// What the extra parts of a report cover.
+struct ReportScope {
+  bool tracks = false;  // the records of every present track
+  bool map = false;     // the sector map
+};
+
+// What d88cut does with a file of the cut list.
+enum class FileState {
+  Complete,  // cut whole
+  Damaged,   // its run stopped early: cut zero-filled
+  NotCut,    // its first sector is missing: no file
+};
+
+struct FileStatus {
+  NamedCut cut;
+  FileState state;
+  int readable;    // the bytes its run read: the length when complete, 0 when not cut
+  int sectors;     // the sectors its run read in full
+  int readErrors;  // how many of those carry a read error
+};
+
+// A sector of the map, as a read of C, H, R 1 ... 16, N 1 finds it.
+enum class SectorState {
+  Sector,     // a whole sector, read normally
+  Short,      // fewer bytes than its nominal length
+  ReadError,  // recorded with a read error
+  None,       // no sector
+};
+
+struct MapCell {
+  SectorState state = SectorState::None;
+  int file = -1;          // the last file, in cut order, whose run read it in full
+  int stop = -1;          // the last file whose run stopped here
+  bool idSector = false;  // the identification sector, when it could be read
+};
+
+inline constexpr int MAP_SECTORS = LAST_SECTOR - FIRST_SECTOR + 1;
+
+// A row of cells per track, tracks 0 to size() - 1: head 0 and head 1 of
+// every cylinder from 0 to at least 39.
+using SectorMap = std::vector<std::array<MapCell, MAP_SECTORS>>;
+
+struct TrackRecords {
+  int track;
+  std::vector<SectorHeader> records;  // in stored order
+};
+
+struct ImageReport {
+  int index = 0;
+  std::int32_t offset = 0;
+  std::uint32_t diskSize = 0;
+  std::uint64_t inFile = 0;  // how many of its diskSize bytes the file holds
+  int media = 0;
+  int writeProtect = 0;
+  std::string name;                                                // up to the first NUL
+  std::array<unsigned char, DISK_NAME_LENGTH + 1> nameField = {};  // header bytes 0 to 16
+  Identification id = {0, 0, nullptr, false};
+  std::vector<int> tracksPresent;    // ascending
+  std::vector<FileStatus> files;     // in cut order; empty when not recognised
+  std::vector<TrackRecords> tracks;  // with ReportScope::tracks, one per present track
+  SectorMap map;                     // with ReportScope::map
+};
+
+struct FileReport {
+  std::vector<ImageReport> images;
+  std::uint64_t trailingBytes = 0;  // after the end of the last image; the whole file without one
+  // An image whose header could not be read again when it was selected (the
+  // file changed or failed under the reader): the report stops before it.
+  int unreadableImage = -1;
+};

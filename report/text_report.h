@@ -1,0 +1,18 @@
+// d88info's report of a file, as ASCII text.
+#pragma once
+
+#include <string>
+
+#include "report/report_model.h"
+
+// The report of one image: its header line, whether d88cut recognises it and
+// why not, its present tracks and, when recognised, what d88cut would do with
+// each of its files; then the tracks' records and the map when `scope` asks.
+std::string textImage(const ImageReport& image, const ReportScope& scope);
+
+// Every image of a file, then the trailing line when bytes follow the last
+// image; "no images" for a file without one.
+std::string textReport(const FileReport& report, const ReportScope& scope);
+
+// "read error in 1 of 5 sectors", "read errors in 2 of 2 sectors".
+std::string readErrorWords(int errors, int sectors);
