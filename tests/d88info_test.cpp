@@ -200,7 +200,7 @@ TEST(D88info, CommandLineAndErrors) {
   }
 
   const std::vector<std::vector<std::string>> wrong = {
-      {}, {"--tracks"}, {"-x", "a"}, {"a", "--bogus"}};
+      {}, {"--tracks"}, {"-x", "a"}, {"a", "--bogus"}, {"--json", "--brief", "a"}};
   for (const auto& args : wrong) {
     const RunResult run = runD88info(args, dir.path());
     EXPECT_EQ(run.status, 1);
