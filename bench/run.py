@@ -8,8 +8,11 @@ and `d88info --brief` over 250, 500 and 1,000 files of one image each (the
 four disks, damaged ones and other disks) beside `cat` of them to /dev/null,
 and `d88merge -o` of three damaged dumps of 64 Disk B images beside `cat` of
 the three into one file, with d88merge's peak memory for 16 and 64 images.
+With --same-reads-as OTHER_BUILD (say one with another standard library),
+counts the system calls that d88cut and d88info --tracks --map make on the
+64 Disk B images in both builds: they must be the same.
 
-usage: bench/run.py BUILD_DIR [--runs N] [--check]
+usage: bench/run.py BUILD_DIR [--runs N] [--check] [--same-reads-as OTHER_BUILD]
 --check fails when a run of 64 images misses its target."""
 
 import argparse
@@ -66,11 +69,39 @@ def syscalls(tool, image, scratch):
     return int(total.group(1)) if total else None
 
 
+def input_calls(command, image, scratch):
+    """The system calls that read or seek in `image`, told apart by the path strace shows for each descriptor."""
+    clear(scratch)
+    run = subprocess.run(["strace", "-f", "-y", "-qq", "-e", "trace=read,pread64,readv,preadv,lseek",
+                          *command], cwd=scratch, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         text=True, errors="replace", check=False)
+    return run.stderr.count(f"<{image}>")
+
+
+def compare_reads(build, other, image, scratch):
+    """Failures where the two builds read the input differently."""
+    if shutil.which("strace") is None:
+        return ["--same-reads-as needs strace"]
+    failures = []
+    print(f"\n{'diskb x64':<26}{os.path.basename(os.path.normpath(build)):>14}"
+          f"{os.path.basename(os.path.normpath(other)):>14}   (system calls on the input)")
+    for tool, options in (("d88cut", []), ("d88info", ["--tracks", "--map"])):
+        counts = [input_calls([os.path.abspath(os.path.join(b, tool)), *options, image], image, scratch)
+                  for b in (build, other)]
+        label = " ".join([tool, *options])
+        print(f"{label:<26}{counts[0]:>14}{counts[1]:>14}")
+        if counts[0] != counts[1]:
+            failures.append(f"{label} on diskb x64: {counts[1]} system calls on the input in {other}, "
+                            f"{counts[0]} in {build}")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--same-reads-as", metavar="OTHER_BUILD")
     args = parser.parse_args()
     tool = os.path.abspath(os.path.join(args.build, "d88cut"))
     info = os.path.abspath(os.path.join(args.build, "d88info"))
@@ -112,6 +143,9 @@ def main():
         map_ms = median_ms([info, "--map", image], scratch, args.runs)
         print(f"\ndiskb x64: d88info --map {map_ms:.1f} ms, d88cut {cut_ms:.1f} ms, "
               f"ratio {map_ms / cut_ms:.2f}")
+
+        if args.same_reads_as:
+            failures += compare_reads(args.build, args.same_reads_as, image, scratch)
 
         # A collection: its cost must grow with the number of files alone.
         collection = os.path.join(work, "collection")

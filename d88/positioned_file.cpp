@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <ios>
 #include <limits>
 
 bool PositionedFile::open(const char* path, std::error_code& error) {
@@ -14,19 +13,17 @@ bool PositionedFile::open(const char* path, std::error_code& error) {
     error = std::make_error_code(std::errc::is_a_directory);
     return false;
   }
-  // The stream itself stays unbuffered: buffer_ decides what reaches the
-  // operating system. Some libraries take this before open, others after.
-  file_.pubsetbuf(nullptr, 0);
   errno = 0;
-  if (file_.open(path, std::ios::in | std::ios::binary) == nullptr) {
+  file_.reset(std::fopen(path, "rb"));
+  if (file_ == nullptr) {
     const int reason = errno;
     error = reason != 0 ? std::error_code(reason, std::generic_category())
                         : std::make_error_code(std::errc::no_such_file_or_directory);
     return false;
   }
-  file_.pubsetbuf(nullptr, 0);
-  const std::streampos end = file_.pubseekoff(0, std::ios::end, std::ios::in);
-  size_ = end == std::streampos(-1) ? 0 : static_cast<std::uint64_t>(std::streamoff(end));
+  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+  const long end = std::fseek(file_.get(), 0, SEEK_END) == 0 ? std::ftell(file_.get()) : -1;
+  size_ = end < 0 ? 0 : static_cast<std::uint64_t>(end);
   buffer_.resize(BUFFER_SIZE);
   error.clear();
   return true;
@@ -41,7 +38,7 @@ void PositionedFile::openMemory(const unsigned char* data, std::size_t size) {
 }
 
 void PositionedFile::close() {
-  file_.close();
+  file_.reset();
   inMemory_ = false;
   memory_ = nullptr;
   memorySize_ = 0;
@@ -81,20 +78,8 @@ std::size_t PositionedFile::readAt(std::uint64_t position, unsigned char* dest,
 
 std::size_t PositionedFile::readFromFile(std::uint64_t position, unsigned char* dest,
                                          std::size_t length) {
-  using Offset = std::streamoff;
-  if (position > static_cast<std::uint64_t>(std::numeric_limits<Offset>::max())) return 0;
-  const auto target = static_cast<Offset>(position);
-  if (file_.pubseekoff(target, std::ios::beg, std::ios::in) != std::streampos(target)) return 0;
-
-  std::size_t done = 0;
-  while (done < length) {
-    const std::size_t want = std::min<std::size_t>(
-        length - done, static_cast<std::size_t>(std::numeric_limits<int>::max()));
-    const std::streamsize got =
-        file_.sgetn(reinterpret_cast<char*>(dest + done), static_cast<std::streamsize>(want));
-    if (got <= 0) break;
-    done += static_cast<std::size_t>(got);
-    if (static_cast<std::size_t>(got) < want) break;
-  }
-  return done;
+  // std::fseek takes a long, 32 bits on some systems: D88 offsets fit.
+  if (position > static_cast<std::uint64_t>(std::numeric_limits<long>::max())) return 0;
+  if (std::fseek(file_.get(), static_cast<long>(position), SEEK_SET) != 0) return 0;
+  return std::fread(dest, 1, length, file_.get());
 }

@@ -8,7 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -22,7 +23,7 @@ class PositionedFile {
   // Reads `size` bytes at `data` as the file, which must outlive the reads.
   void openMemory(const unsigned char* data, std::size_t size);
   void close();
-  bool isOpen() const { return file_.is_open() || inMemory_; }
+  bool isOpen() const { return file_ != nullptr || inMemory_; }
   // The file's length in bytes when it was opened.
   std::uint64_t size() const { return size_; }
 
@@ -33,7 +34,12 @@ class PositionedFile {
  private:
   std::size_t readFromFile(std::uint64_t position, unsigned char* dest, std::size_t length);
 
-  std::filebuf file_;
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  // Unbuffered, so that buffer_ alone decides what reaches the operating
+  // system and every library reads a whole block in one request.
+  std::unique_ptr<std::FILE, Closer> file_;
   bool inMemory_ = false;
   const unsigned char* memory_ = nullptr;
   std::size_t memorySize_ = 0;
