@@ -5,14 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "extract/console_texts.h"
-#include "extract/output_file.h"
-#include "extract/staging_buffer.h"
-
 namespace {
-
-// Every cut reads into the staging buffer from its start.
-constexpr int CUT_OFFSET = 0;
 
 constexpr const char* DRIVER_NAME = "DRIVER";
 constexpr CutEntry DRIVER_CUT = {1, 1, 4096};  // the whole of track 1 (C 0, H 1)
@@ -69,44 +62,20 @@ constexpr KindCuts KIND_CUTS[] = {
     {DiskKind::UtilityVol1, false, "MUS4%02d", UTILITY_VOL1_CUTS},
 };
 
-constexpr bool fitsStagingBuffer(const CutEntry* rows) {
+constexpr bool fitsCutBuffer(const CutEntry* rows) {
   for (; rows->sector != 0; ++rows)
-    if (rows->length < 0 || rows->length > STAGING_BUFFER_SIZE - CUT_OFFSET) return false;
+    if (rows->length < 0 || rows->length > MAX_CUT_BYTES - CUT_OFFSET) return false;
   return true;
 }
-static_assert(DRIVER_CUT.length <= STAGING_BUFFER_SIZE - CUT_OFFSET, "DRIVER fits the buffer");
-static_assert(fitsStagingBuffer(DISK_A_CUTS) && fitsStagingBuffer(DISK_B_CUTS) &&
-                  fitsStagingBuffer(DISK_C_CUTS) && fitsStagingBuffer(UTILITY_VOL1_CUTS),
-              "every cut fits the staging buffer");
+static_assert(DRIVER_CUT.length <= MAX_CUT_BYTES - CUT_OFFSET, "DRIVER fits a cut buffer");
+static_assert(fitsCutBuffer(DISK_A_CUTS) && fitsCutBuffer(DISK_B_CUTS) &&
+                  fitsCutBuffer(DISK_C_CUTS) && fitsCutBuffer(UTILITY_VOL1_CUTS),
+              "every cut fits a cut buffer");
 
 const KindCuts* findCuts(DiskKind kind) {
   for (const KindCuts& cuts : KIND_CUTS)
     if (cuts.kind == kind) return &cuts;
   return nullptr;
-}
-
-// Prints the cut line and writes the file from the staging buffer, once
-// readCut delivered `got` bytes of its run.
-CutResult writeCut(const NamedCut& cut, int got) {
-  const char* name = cut.name;
-  const int length = cut.entry.length;
-  CutResult result = judgeCut(cut.entry, got);
-  if (result == CutResult::NothingRead) return result;
-
-  std::printf(CUTTING_TEXT, name);
-  // Standard error follows standard output in a shared log only if what was
-  // printed before it has left the buffer.
-  if (result == CutResult::Damaged) {
-    std::fflush(stdout);
-    std::fprintf(stderr, DAMAGED_CUT_TEXT, name, got, length);
-  }
-  std::string reason;
-  if (!replaceFile(name, stagingBuffer + CUT_OFFSET, static_cast<std::size_t>(length), reason)) {
-    std::fflush(stdout);
-    std::fprintf(stderr, WRITE_FAILED_TEXT, name, reason.c_str());
-    result = CutResult::WriteFailed;
-  }
-  return result;
 }
 
 }  // namespace
@@ -131,23 +100,17 @@ CutResult judgeCut(const CutEntry& entry, int got) {
   return got < CUT_OFFSET + entry.length ? CutResult::Damaged : CutResult::Cut;
 }
 
-int readCut(D88Reader& reader, const CutEntry& entry, std::vector<SectorFlags>* chunkFlags) {
+int readCut(D88Reader& reader, const CutEntry& entry, unsigned char* buffer,
+            std::vector<SectorFlags>* chunkFlags) {
   // Cleared first, so that no byte of an earlier read can end up in a file.
   const int total = CUT_OFFSET + entry.length;
-  std::memset(stagingBuffer, 0, static_cast<std::size_t>(total));
+  std::memset(buffer, 0, static_cast<std::size_t>(total));
   return reader.readSectors(entry.track, entry.track / 2, entry.track % 2, entry.sector,
-                            CUT_SIZE_CODE, stagingBuffer, total, chunkFlags);
+                            CUT_SIZE_CODE, buffer, total, chunkFlags);
 }
 
-CutResult cutFile(D88Reader& reader, const NamedCut& cut) {
-  return writeCut(cut, readCut(reader, cut.entry));
-}
-
-bool cutDisk(D88Reader& reader, DiskKind kind) {
-  bool clean = true;
-  for (const NamedCut& cut : cutList(kind)) {
-    const CutResult result = cutFile(reader, cut);
-    clean = (result == CutResult::Cut || result == CutResult::NothingRead) && clean;
-  }
-  return clean;
+int readErrorCount(const std::vector<SectorFlags>& chunkFlags) {
+  int errors = 0;
+  for (const SectorFlags& flags : chunkFlags) errors += flags.readError() ? 1 : 0;
+  return errors;
 }

@@ -1,4 +1,4 @@
-// The files cut out of each disk, and the cutting itself.
+// The files cut out of each disk, and the reading half of a cut.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,10 @@ struct CutEntry {
 // Every cut reads runs of 256-byte sectors.
 inline constexpr int CUT_SIZE_CODE = 1;
 inline constexpr int CUT_CHUNK = 128 << CUT_SIZE_CODE;
+// Every cut reads into its buffer from this byte on.
+inline constexpr int CUT_OFFSET = 0;
+// The bytes a buffer must take for any cut of any list: the DRIVER's 4,096.
+inline constexpr int MAX_CUT_BYTES = 4096;
 
 // A file of a disk with its name, as cutDisk cuts it.
 struct NamedCut {
@@ -29,7 +33,7 @@ struct NamedCut {
 std::vector<NamedCut> cutList(DiskKind kind);
 
 enum class CutResult {
-  NothingRead,  // the first sector could not be read: no line, no file
+  NothingRead,  // the first sector could not be read: no cut line, no file
   Cut,          // the file holds the whole run
   Damaged,      // the run stopped early; the file is written zero-filled
   WriteFailed,  // the file could not be written; what was there is kept
@@ -39,18 +43,14 @@ enum class CutResult {
 // written: NothingRead, Cut or Damaged.
 CutResult judgeCut(const CutEntry& entry, int got);
 
-// The reading half of a cut, shared by d88cut and d88info: clears the
-// staging buffer and reads the file's run of sectors into it from its start.
-// Returns the bytes read in whole chunks, 0 when the first sector could not
-// be read. `chunkFlags`, when given, gets the flags of the record behind
-// each chunk read in full.
-int readCut(D88Reader& reader, const CutEntry& entry,
+// The reading half of a cut, shared by d88cut and d88info: clears `buffer`,
+// which takes MAX_CUT_BYTES bytes, and reads the file's run of sectors into
+// it from CUT_OFFSET. Returns the bytes read in whole chunks, 0 when the
+// first sector could not be read. `chunkFlags`, when given, gets the flags
+// of the record behind each chunk read in full.
+int readCut(D88Reader& reader, const CutEntry& entry, unsigned char* buffer,
             std::vector<SectorFlags>* chunkFlags = nullptr);
 
-// Reads one file's run with readCut and writes the file, printing its cut
-// line and any warning or error.
-CutResult cutFile(D88Reader& reader, const NamedCut& cut);
-
-// Cuts every file of `kind`'s list from the selected image. Returns false
-// when any cut was damaged or could not be written.
-bool cutDisk(D88Reader& reader, DiskKind kind);
+// How many of the chunks a run read in full come from records that carry a
+// read error (the dumping drive could not read them).
+int readErrorCount(const std::vector<SectorFlags>& chunkFlags);

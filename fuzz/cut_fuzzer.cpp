@@ -4,23 +4,22 @@
 // would, that every file has the length of its cut, and that no temporary
 // file is left behind. It works in a scratch directory of its own, so give
 // it corpus paths that are absolute.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
 #include "d88/d88_reader.h"
+#include "extract/console_output.h"
 #include "extract/console_texts.h"
 #include "extract/file_preview.h"
 #include "extract/image_loop.h"
 #include "extract/recognition.h"
+#include "extract/staging_buffer.h"
 #include "fuzz_input.h"
 
 namespace {
@@ -38,47 +37,32 @@ const std::map<std::string, std::uintmax_t> CUT_LENGTHS = {
     {"MUS400", 768},  {"MUS401", 768},
 };
 
-// Where d88cut's console goes: one file for standard output and standard
-// error together, as a user's shared log would have them.
-struct Console {
-  std::string path;
-  int fd = -1;
-  int savedStderr = -1;
+// d88cut's console as one log of both streams, as a user's shared log would
+// have them, and its files written as d88cut writes them.
+class LoggedOutput : public ConsoleOutput {
+ public:
+  void out(const std::string& text) override { log += text; }
+  void err(const std::string& text) override { log += text; }
+  std::string log;
 };
 
-struct Scratch {
-  std::string out;
-  Console console;
-};
-
-const Scratch& scratch() {
-  static const Scratch made = [] {
-    Scratch s;
-    s.out = fuzz::scratchDirectory() + "/out";
-    std::filesystem::create_directory(s.out);
-    require(chdir(s.out.c_str()) == 0);
-    s.console.path = fuzz::scratchDirectory() + "/console";
-    s.console.fd = open(s.console.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
-    s.console.savedStderr = dup(2);
-    require(s.console.fd >= 0 && s.console.savedStderr >= 0 && dup2(s.console.fd, 1) == 1);
-    return s;
+const std::string& scratchOut() {
+  static const std::string made = [] {
+    const std::string out = fuzz::scratchDirectory() + "/out";
+    std::filesystem::create_directory(out);
+    require(chdir(out.c_str()) == 0);
+    return out;
   }();
   return made;
 }
 
+unsigned char stagingBuffer[STAGING_BUFFER_SIZE];
+
 // Runs d88cut on image `index` and returns all it printed.
 std::string cutAndCapture(D88Reader& reader, int index) {
-  const Console& console = scratch().console;
-  std::fflush(stdout);
-  require(dup2(console.fd, 2) == 2);
-  cutImage(reader, index);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  require(dup2(console.savedStderr, 2) == 2);
-  std::ifstream in(console.path, std::ios::binary);
-  std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  require(ftruncate(console.fd, 0) == 0);
-  return printed;
+  LoggedOutput output;
+  cutImage(reader, index, output, stagingBuffer);
+  return output.log;
 }
 
 std::string formatted(const char* format, const char* name) {
@@ -94,6 +78,16 @@ std::string damagedWarning(const FilePreview& file) {
   return text;
 }
 
+std::string readErrorsWarning(const FilePreview& file) {
+  const int errors = file.readErrors();
+  const std::size_t sectors = file.chunkFlags.size();
+  char text[256];
+  std::snprintf(text, sizeof text, READ_ERRORS_TEXT, file.cut.name,
+                errors == 1 ? READ_ERROR_WORD : READ_ERRORS_WORD, errors, static_cast<int>(sectors),
+                sectors == 1 ? SECTOR_WORD : SECTORS_WORD);
+  return text;
+}
+
 // What d88cut must print and leave for one image, from d88info's preview.
 void checkImage(D88Reader& reader, int index) {
   unsigned char idSector[ID_READ_LENGTH];
@@ -103,15 +97,19 @@ void checkImage(D88Reader& reader, int index) {
   if (id.kind != nullptr) {
     expected = formatted(RECOGNISED_TEXT, id.kind->displayName);
     for (const FilePreview& file : previewFiles(reader, id.kind->kind)) {
-      if (file.verdict == CutResult::NothingRead) continue;
+      if (file.verdict == CutResult::NothingRead) {
+        expected += formatted(NOT_CUT_TEXT, file.cut.name);
+        continue;
+      }
       expected += formatted(CUTTING_TEXT, file.cut.name);
       if (file.verdict == CutResult::Damaged) expected += damagedWarning(file);
+      if (file.readErrors() > 0) expected += readErrorsWarning(file);
       files[file.cut.name] = static_cast<std::uintmax_t>(file.cut.entry.length);
     }
   }
 
   require(cutAndCapture(reader, index) == expected);
-  for (const auto& entry : std::filesystem::directory_iterator(scratch().out)) {
+  for (const auto& entry : std::filesystem::directory_iterator(scratchOut())) {
     const std::string name = entry.path().filename().string();
     const auto length = CUT_LENGTHS.find(name);
     const auto previewed = files.find(name);
@@ -126,7 +124,7 @@ void checkImage(D88Reader& reader, int index) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  scratch();
+  scratchOut();
   const std::string path = fuzz::writeInput(data, size);
   D88Reader reader;
   require(reader.open(path.c_str()));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "d88_writer.h"
+#include "expected_files.h"
 #include "expected_texts.h"
 #include "tool_runner.h"
 
@@ -32,6 +33,38 @@ TEST(CommandLine, WrongArgumentCountPrintsUsage) {
   const RunResult invoked = runProgram(D88CUT_PATH, "./bin/d88cut-1.0", {}, dir.path());
   EXPECT_EQ(invoked.err, "Usage: ./bin/d88cut-1.0 [d88file]\n") << "the program name as invoked";
   EXPECT_TRUE(dir.entries().empty());
+}
+
+// --help and --version only as the one argument; a file of that name is
+// reached as ./--help, and every other list is read as it always was.
+TEST(CommandLine, HelpAndVersionAsTheOnlyArgument) {
+  ScratchDir dir;
+  const RunResult help = runD88cut({"--help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: d88cut FILE\n       d88cut --help | --version\n", 0), 0u);
+  EXPECT_EQ(help.err, "");
+  const RunResult version = runD88cut({"--version"}, dir.path());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "d88cut " D88CUT_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+
+  ASSERT_TRUE(writeFile(dir.file("--help"), buildImage(idOnly('x'))));
+  EXPECT_EQ(runD88cut({"--help"}, dir.path()).out, help.out) << "the option, not the file";
+  const RunResult file = runD88cut({"./--help"}, dir.path());
+  EXPECT_EQ(file.status, 0);
+  EXPECT_EQ(file.out, "");
+  EXPECT_EQ(file.err, "");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help", "--version"}, {"--help", "--help"}, {"x", "--help"}}) {
+    const RunResult run = runD88cut(args, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Usage: d88cut [d88file]\n");
+  }
+  const RunResult other = runD88cut({"--helps"}, dir.path());
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err, OPEN_FAILED) << "any other word is a file name, as it always was";
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"--help"});
 }
 
 TEST(CommandLine, UnopenableFileFails) {
@@ -80,10 +113,16 @@ TEST(CommandLine, RecognisesEachImageInFileOrder) {
   };
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildFile(images)));
   const RunResult run = runD88cut({"in.d88"}, dir.path());
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1) << "none of their files can be cut";
   EXPECT_EQ(run.out, recognised("Utility Vol.1") + recognised("Disk A") + recognised("Disk B") +
                          recognised("Disk C") + recognised("Disk B") + recognised("Disk A"));
-  EXPECT_EQ(run.err, "");
+  std::string notCut;
+  for (const auto* files :
+       {&UTILITY_FILES, &DISK_A_FILES, &DISK_B_FILES, &DISK_C_FILES, &DISK_B_FILES, &DISK_A_FILES})
+    for (const ExpectedFile& file : *files)
+      notCut += "warning: " + file.name + ": its first sector is missing, not cut\n";
+  EXPECT_EQ(run.err, notCut);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.d88"});
 }
 
 }  // namespace

@@ -107,10 +107,10 @@ TEST_F(CutTest, MissingSectorsSkipOrDamageCuts) {
   ImageSpec diskA = standardDisk('A');
   diskA.trackOffsets[1] = 0;  // no DRIVER
   const RunResult a = runOn({diskA});
-  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.status, 1);
   EXPECT_EQ(a.out, recognised("Disk A") + cutLines(std::vector<ExpectedFile>(
                                               DISK_A_FILES.begin() + 1, DISK_A_FILES.end())));
-  EXPECT_EQ(a.err, "");
+  EXPECT_EQ(a.err, "warning: DRIVER: its first sector is missing, not cut\n");
   expectFiles(diskA, std::vector<ExpectedFile>(DISK_A_FILES.begin() + 1, DISK_A_FILES.end()));
 }
 
@@ -136,13 +136,13 @@ TEST_F(CutTest, DamagedRunIsZeroFilledAndReported) {
       << "the run goes on";
 }
 
-TEST_F(CutTest, ShortFirstSectorSkipsTheCutSilently) {
+TEST_F(CutTest, ShortFirstSectorIsNotCut) {
   ImageSpec diskC = standardDisk('C');
   findSector(diskC, 4, 1)->data.resize(255);
   const RunResult run = runOn({diskC});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, recognised("Disk C"));
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, "warning: MUS300: its first sector is missing, not cut\n");
   EXPECT_TRUE(out_.entries().empty());
 }
 

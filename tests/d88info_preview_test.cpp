@@ -27,8 +27,9 @@ std::string fileLinesOf(const std::string& report) {
 
 // Runs d88info and d88cut on the same file and checks that d88cut printed
 // and wrote what each file line of d88info said it would: a cut line and
-// the whole file for `complete`, also the warning's numbers for `damaged`,
-// nothing at all for `not cut`.
+// the whole file for `complete`, also the warning's numbers for `damaged`
+// and for read errors, only a warning for `not cut`; and a status of 0 only
+// when every file is complete without read errors.
 void expectToolsAgree(const Bytes& input) {
   ScratchDir in;
   ScratchDir out;
@@ -41,10 +42,10 @@ void expectToolsAgree(const Bytes& input) {
   const std::regex previewLine(
       "  file (\\S+): track \\d+ R \\d+, (\\d+) bytes: "
       "(complete|damaged, (\\d+) of \\d+ bytes readable|not cut, first sector missing)"
-      "(; read errors? in \\d+ of \\d+ sectors?)?");
+      "(; (read errors? in \\d+ of \\d+ sectors?))?");
   std::string expected;
   std::map<std::string, long> lengths;  // of the files d88cut must leave
-  bool damaged = false;
+  bool whole = true;
   std::istringstream lines(info.out);
   for (std::string line; std::getline(lines, line);) {
     std::smatch match;
@@ -53,12 +54,21 @@ void expectToolsAgree(const Bytes& input) {
     } else if (std::regex_match(line, match, previewLine)) {
       const std::string name = match[1];
       const std::string verdict = match[3];
-      if (verdict.rfind("not cut", 0) == 0) continue;
+      if (verdict.rfind("not cut", 0) == 0) {
+        expected += "warning: " + name + ": its first sector is missing, not cut\n";
+        whole = false;
+        continue;
+      }
       expected += cutting(name);
       if (verdict.rfind("damaged", 0) == 0) {
         expected += "warning: " + name + ": only " + std::string(match[4]) + " of " +
                     std::string(match[2]) + " bytes could be read, the rest is zero-filled\n";
-        damaged = true;
+        whole = false;
+      }
+      if (match[6].matched) {
+        expected +=
+            "warning: " + name + ": " + std::string(match[6]) + ", written as the dump holds it\n";
+        whole = false;
       }
       lengths[name] = std::stol(match[2]);
     } else {
@@ -66,7 +76,7 @@ void expectToolsAgree(const Bytes& input) {
     }
   }
   EXPECT_EQ(cut.out, expected);
-  EXPECT_EQ(cut.status, damaged ? 1 : 0);
+  EXPECT_EQ(cut.status, whole ? 0 : 1);
   std::vector<std::string> names;
   for (const auto& [name, length] : lengths) {
     names.push_back(name);

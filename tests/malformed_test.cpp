@@ -67,6 +67,10 @@ std::string damaged(const std::string& name, int got, int length) {
          " bytes could be read, the rest is zero-filled\n";
 }
 
+std::string notCut(const std::string& name) {
+  return "warning: " + name + ": its first sector is missing, not cut\n";
+}
+
 struct Row {
   const char* what;
   Bytes file;
@@ -78,6 +82,7 @@ struct Row {
 std::vector<Row> rows() {
   const std::string c = recognised("Disk C");
   const std::string cutC = c + cutting("MUS300");
+  const std::string notCutC = c + notCut("MUS300");
   const std::map<std::string, Bytes> fileC = {{"MUS300", MUS300}};
   const std::size_t dataOf4 = TRACK_4_AT + 16;  // data of track 4, sector 1
 
@@ -94,11 +99,19 @@ std::vector<Row> rows() {
        {}},
       {"inside the identification sector's data",
        truncatedTo(smallDiskC(), 688 + 15 * 272 + 16 + 1),
-       c,
-       0,
+       notCutC,
+       1,
        {}},
-      {"inside track 4's first sector header", truncatedTo(smallDiskC(), TRACK_4_AT + 8), c, 0, {}},
-      {"inside track 4's first sector data", truncatedTo(smallDiskC(), dataOf4 + 100), c, 0, {}},
+      {"inside track 4's first sector header",
+       truncatedTo(smallDiskC(), TRACK_4_AT + 8),
+       notCutC,
+       1,
+       {}},
+      {"inside track 4's first sector data",
+       truncatedTo(smallDiskC(), dataOf4 + 100),
+       notCutC,
+       1,
+       {}},
       {"inside track 4's third sector data",
        truncatedTo(smallDiskC(), dataOf4 + 2 * 272 + 10),
        cutC + damaged("MUS300", 512, 1024),
@@ -111,8 +124,8 @@ std::vector<Row> rows() {
       {"disk size 687", changed(smallDiskC(), [](ImageSpec& d) { d.diskSize = 687; }), "", 0, {}},
       {"disk size 688: only a track at offset 688 is present",
        changed(smallDiskC(), [](ImageSpec& d) { d.diskSize = 688; }),
-       c,
-       0,
+       notCutC,
+       1,
        {}},
       {"disk size just holding track 4's first sector",
        changed(smallDiskC(),
@@ -142,24 +155,24 @@ std::vector<Row> rows() {
       // Track offsets.
       {"track 4 at offset 1",
        changed(smallDiskC(), [](ImageSpec& d) { d.trackOffsets[4] = 1; }),
-       c,
-       0,
+       notCutC,
+       1,
        {}},
       {"track 4 at the disk size",
        changed(smallDiskC(),
                [](ImageSpec& d) {
                  d.trackOffsets[4] = static_cast<std::uint32_t>(688 + 2 * TRACK_BYTES);
                }),
-       c,
-       0,
+       notCutC,
+       1,
        {}},
       {"track 4 beyond the disk size",
        changed(smallDiskC(),
                [](ImageSpec& d) {
                  d.trackOffsets[4] = static_cast<std::uint32_t>(688 + 2 * TRACK_BYTES + 1);
                }),
-       c,
-       0,
+       notCutC,
+       1,
        {}},
       {"track 0 at 2^31",
        changed(smallDiskC(), [](ImageSpec& d) { d.trackOffsets[0] = 0x80000000u; }),
@@ -168,15 +181,15 @@ std::vector<Row> rows() {
        {}},
       {"track 4 at 2^32 - 1",
        changed(smallDiskC(), [](ImageSpec& d) { d.trackOffsets[4] = 0xFFFFFFFFu; }),
-       c,
-       0,
+       notCutC,
+       1,
        {}},
 
       // Sector counts.
       {"count 0 on track 4",
        changed(smallDiskC(), [](ImageSpec& d) { d.tracks[4].sectors[0].count = 0; }),
-       c,
-       0,
+       notCutC,
+       1,
        {}},
       {"count 1 ends track 4 after its first record",
        changed(smallDiskC(),
@@ -228,8 +241,10 @@ std::vector<Row> rows() {
          for (const int t : {0, 52}) s.tracks[t] = b.tracks.at(t);
          return buildImage(s);
        }(),
-       recognised("Disk B") + cutting("MUS201") + cutting("MUS202") + cutting("MUS203") +
-           cutting("MUS204") + cutting("MUS205") + damaged("MUS205", 512, 768),
+       recognised("Disk B") + notCut("MUS200") + cutting("MUS201") + cutting("MUS202") +
+           cutting("MUS203") + cutting("MUS204") + cutting("MUS205") + damaged("MUS205", 512, 768) +
+           notCut("MUS206") + notCut("MUS207") + notCut("MUS208") + notCut("MUS209") +
+           notCut("MUS210") + notCut("MUS211"),
        1,
        {{"MUS201", runContents(standardDisk('B'), 52, 1, 768)},
         {"MUS202", runContents(standardDisk('B'), 52, 4, 1024)},

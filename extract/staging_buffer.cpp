@@ -1,3 +1,0 @@
-#include "extract/staging_buffer.h"
-
-unsigned char stagingBuffer[STAGING_BUFFER_SIZE];
