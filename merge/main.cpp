@@ -13,9 +13,8 @@
 #include "d88/d88_reader.h"
 #include "extract/output_file.h"
 #include "merge/image_merge.h"
+#include "merge/merge_checks.h"
 #include "merge/merge_report.h"
-#include "report/brief_text.h"
-#include "report/build_report.h"
 
 namespace {
 
@@ -72,10 +71,6 @@ int fail(const std::string& message) {
   return 1;
 }
 
-std::string imagesText(int count) {
-  return count == 1 ? "1 image" : std::to_string(count) + " images";
-}
-
 // Whether `out` names one of the dumps, by its path or as the same file
 // under another name (a hard or symbolic link).
 bool isOneOf(const std::string& out, const std::vector<std::string>& dumps) {
@@ -84,22 +79,6 @@ bool isOneOf(const std::string& out, const std::vector<std::string>& dumps) {
     if (out == dump || std::filesystem::equivalent(out, dump, ignored)) return true;
   }
   return false;
-}
-
-// Why the dumps cannot be merged, or empty when they can be paired image by image.
-std::string pairingError(const std::vector<D88Reader>& readers, const Arguments& args) {
-  const int first = readers[0].imageCount();
-  if (first == 0) return args.dumps[0] + " holds no images";
-  for (std::size_t k = 1; k < readers.size(); ++k)
-    if (readers[k].imageCount() != first)
-      return args.dumps[k] + " holds " + imagesText(readers[k].imageCount()) + ", " +
-             args.dumps[0] + " holds " + imagesText(first);
-  return "";
-}
-
-bool unsettled(const ImageMerge& image) {
-  return image.counts[static_cast<std::size_t>(Verdict::Contested)] > 0 ||
-         image.counts[static_cast<std::size_t>(Verdict::Unresolved)] > 0;
 }
 
 }  // namespace
@@ -125,7 +104,7 @@ int main(int argc, char** argv) {
       return fail("cannot open " + args.dumps[k] + ": " + readers[k].openError().message());
   if (args.out != nullptr && isOneOf(args.out, args.dumps))
     return fail(std::string(args.out) + " is one of the dumps");
-  const std::string notPaired = pairingError(readers, args);
+  const std::string notPaired = pairingError(readers, args.dumps);
   if (!notPaired.empty()) return fail(notPaired);
 
   ReplacingFile out;
@@ -139,22 +118,9 @@ int main(int argc, char** argv) {
   bool allSettled = true;
   for (int i = 0; i < readers[0].imageCount(); ++i) {
     const ImageMerge image = mergeImage(readers, i);
-    for (std::size_t k = 1; k < readers.size(); ++k)
-      if (otherDisk(image.agreement[k]))
-        return fail("image " + std::to_string(i) + " of " + args.dumps[k] +
-                    " is not a dump of the disk in " + args.dumps[0] + ": " +
-                    std::to_string(image.agreement[k].agree) + " of " +
-                    std::to_string(image.agreement[k].compared) + " sectors agree");
-    if (image.bytes.empty())
-      return fail("image " + std::to_string(i) + " would be too large for a D88 image");
-
-    report += summaryLine(i, image);
-    for (const ReportedRecord& record : image.notClean) report += recordLine(record, args.dumps);
-    D88Reader merged;
-    merged.openMemory(image.bytes.data(), image.bytes.size());
-    ImageReport verdict;
-    reportImage(merged, 0, {}, verdict);
-    report += "  " + briefVerdict(verdict) + "\n";
+    const std::string unusable = imageError(image, i, args.dumps);
+    if (!unusable.empty()) return fail(unusable);
+    report += imageText(i, image, args.dumps);
     if (args.out != nullptr) out.write(image.bytes.data(), image.bytes.size());
     allSettled = allSettled && !unsettled(image);
   }

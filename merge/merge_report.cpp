@@ -1,6 +1,8 @@
 #include "merge/merge_report.h"
 
 #include "d88/hex_text.h"
+#include "report/brief_text.h"
+#include "report/build_report.h"
 
 namespace {
 
@@ -85,4 +87,14 @@ std::string recordLine(const ReportedRecord& reported, const Names& names) {
                      std::to_string(id.n);
   if (id.rank > 0) line += " #" + std::to_string(id.rank + 1);
   return line + ": " + verdictText(reported.record, names) + "\n";
+}
+
+std::string imageText(int index, const ImageMerge& image, const std::vector<std::string>& names) {
+  std::string text = summaryLine(index, image);
+  for (const ReportedRecord& record : image.notClean) text += recordLine(record, names);
+  D88Reader merged;
+  merged.openMemory(image.bytes.data(), image.bytes.size());
+  ImageReport verdict;
+  reportImage(merged, 0, {}, verdict);
+  return text + "  " + briefVerdict(verdict) + "\n";
 }

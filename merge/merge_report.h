@@ -12,3 +12,8 @@ std::string summaryLine(int index, const ImageMerge& image);
 // "  track 41: C 20 H 1 R 5 N 1: recovered from b.d88 (a.d88: missing)\n",
 // with `names` the dumps' paths as given.
 std::string recordLine(const ReportedRecord& reported, const std::vector<std::string>& names);
+
+// The report of merged image `index`: its summary line, a line per record
+// that was not clean, and what d88cut would cut from it, indented:
+// "  Disk B: 12 of 12 files complete\n".
+std::string imageText(int index, const ImageMerge& image, const std::vector<std::string>& names);
