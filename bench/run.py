@@ -4,7 +4,7 @@ Disk B, and as many images that are none of the four disks. Reports the
 median wall time of RUNS runs, the peak resident memory (/usr/bin/time -v)
 and the number of system calls (strace -c -f, when strace is installed).
 Then times `d88info --map` on the 64 Disk B images beside d88cut on them,
-and `d88info --brief` over 250, 500 and 1,000 files of one image each (the
+`d88info --json --tracks --map` beside `d88info --tracks --map` on them, and `d88info --brief` over 250, 500 and 1,000 files of one image each (the
 four disks, damaged ones and other disks) beside `cat` of them to /dev/null,
 and `d88merge -o` of three damaged dumps of 64 Disk B images beside `cat` of
 the three into one file, with d88merge's peak memory for 16 and 64 images.
@@ -13,7 +13,8 @@ counts the system calls that d88cut and d88info --tracks --map make on the
 64 Disk B images in both builds: they must be the same.
 
 usage: bench/run.py BUILD_DIR [--runs N] [--check] [--same-reads-as OTHER_BUILD]
---check fails when a run of 64 images misses its target."""
+--check fails when a run of 64 images misses its target, or the JSON report
+takes more than 1.5 times the text report."""
 
 import argparse
 import os
@@ -58,6 +59,10 @@ def peak_kib(tool, image, scratch):
     run = run_once(tool, image, scratch, ("/usr/bin/time", "-v"))
     match = re.search(r"Maximum resident set size \(kbytes\): (\d+)", run.stderr)
     return int(match.group(1)) if match else None
+
+
+# d88info --json --tracks --map against --tracks --map on the same file.
+JSON_RATIO = 1.5
 
 
 def syscalls(tool, image, scratch):
@@ -143,6 +148,14 @@ def main():
         map_ms = median_ms([info, "--map", image], scratch, args.runs)
         print(f"\ndiskb x64: d88info --map {map_ms:.1f} ms, d88cut {cut_ms:.1f} ms, "
               f"ratio {map_ms / cut_ms:.2f}")
+        # The same report as JSON: rendering it must cost about what the text does.
+        text_ms = median_ms([info, "--tracks", "--map", image], scratch, args.runs)
+        json_ms = median_ms([info, "--json", "--tracks", "--map", image], scratch, args.runs)
+        print(f"diskb x64: d88info --json --tracks --map {json_ms:.1f} ms, "
+              f"--tracks --map {text_ms:.1f} ms, ratio {json_ms / text_ms:.2f}")
+        if json_ms > JSON_RATIO * text_ms:
+            failures.append(f"d88info --json: {json_ms / text_ms:.2f} times the text report, "
+                            f"target {JSON_RATIO}")
 
         if args.same_reads_as:
             failures += compare_reads(args.build, args.same_reads_as, image, scratch)

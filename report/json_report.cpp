@@ -144,17 +144,25 @@ void writeImage(JsonWriter& json, const ImageReport& image, const ReportScope& s
 
 std::string jsonReport(const std::string& path, const FileReport& report,
                        const ReportScope& scope) {
+  // Room for what the line will hold, so that it is not copied as it grows:
+  // a record of a track takes some 90 bytes, a row of the map some 100.
+  std::size_t expected = path.size() + 64;
+  for (const ImageReport& image : report.images) {
+    expected += 2048 + image.map.size() * 50;
+    for (const TrackRecords& track : image.tracks) expected += 64 + track.records.size() * 96;
+  }
   JsonWriter json;
+  json.reserve(expected);
   json.beginObject().key("path").value(path).key("images").beginArray();
   for (const ImageReport& image : report.images) writeImage(json, image, scope);
   json.endArray();
   json.key("trailing_bytes").value(static_cast<std::uint64_t>(report.trailingBytes));
   json.endObject();
-  return json.text() + "\n";
+  return json.line();
 }
 
 std::string jsonError(const std::string& path, const std::string& message) {
   JsonWriter json;
   json.beginObject().key("path").value(path).key("error").value(message).endObject();
-  return json.text() + "\n";
+  return json.line();
 }

@@ -67,21 +67,10 @@ void appendEscaped(std::string& out, unsigned char ch) {
 
 }  // namespace
 
-void JsonWriter::beforeValue() {
-  if (afterKey_) {
-    afterKey_ = false;
-    return;
-  }
-  if (!firstInScope_.empty()) {
-    if (!firstInScope_.back()) text_ += ',';
-    firstInScope_.back() = false;
-  }
-}
-
 JsonWriter& JsonWriter::beginObject() {
   beforeValue();
   text_ += '{';
-  firstInScope_.push_back(true);
+  firstInScope_.push_back(1);
   return *this;
 }
 
@@ -94,7 +83,7 @@ JsonWriter& JsonWriter::endObject() {
 JsonWriter& JsonWriter::beginArray() {
   beforeValue();
   text_ += '[';
-  firstInScope_.push_back(true);
+  firstInScope_.push_back(1);
   return *this;
 }
 
@@ -104,18 +93,16 @@ JsonWriter& JsonWriter::endArray() {
   return *this;
 }
 
-JsonWriter& JsonWriter::key(const char* name) {
-  value(std::string(name));
-  text_ += ':';
-  afterKey_ = true;
-  return *this;
-}
-
 JsonWriter& JsonWriter::value(const std::string& text) {
   beforeValue();
   text_ += '"';
   for (std::size_t at = 0; at < text.size();) {
     const auto ch = static_cast<unsigned char>(text[at]);
+    if (ch >= 0x20 && ch < 0x80 && ch != '"' && ch != '\\') {
+      text_ += static_cast<char>(ch);
+      ++at;
+      continue;
+    }
     if (ch < 0x20 || ch == '"' || ch == '\\') {
       appendEscaped(text_, ch);
       ++at;
@@ -131,18 +118,6 @@ JsonWriter& JsonWriter::value(const std::string& text) {
     }
   }
   text_ += '"';
-  return *this;
-}
-
-JsonWriter& JsonWriter::value(std::int64_t number) {
-  beforeValue();
-  text_ += std::to_string(number);
-  return *this;
-}
-
-JsonWriter& JsonWriter::value(std::uint64_t number) {
-  beforeValue();
-  text_ += std::to_string(number);
   return *this;
 }
 

@@ -2,9 +2,10 @@
 // strings; the writer puts in the commas.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <utility>
 
 class JsonWriter {
  public:
@@ -12,25 +13,55 @@ class JsonWriter {
   JsonWriter& endObject();
   JsonWriter& beginArray();
   JsonWriter& endArray();
-  // The name of the next member of the object being written.
-  JsonWriter& key(const char* name);
+  // The name of the next member of the object being written: one of the
+  // program's own ASCII words, with nothing to escape.
+  JsonWriter& key(const char* name) {
+    beforeValue();
+    text_ += '"';
+    text_.append(name, std::char_traits<char>::length(name));
+    text_.append("\":", 2);
+    afterKey_ = true;
+    return *this;
+  }
 
   // Bytes that are not valid UTF-8 become U+FFFD.
   JsonWriter& value(const std::string& text);
   JsonWriter& value(const char* text) { return value(std::string(text)); }
-  JsonWriter& value(std::int64_t number);
-  JsonWriter& value(std::uint64_t number);
+  JsonWriter& value(std::int64_t number) { return appendNumber(number); }
+  JsonWriter& value(std::uint64_t number) { return appendNumber(number); }
   JsonWriter& value(int number) { return value(static_cast<std::int64_t>(number)); }
   JsonWriter& value(std::uint32_t number) { return value(static_cast<std::uint64_t>(number)); }
   JsonWriter& value(bool truth);
   JsonWriter& null();
 
+  void reserve(std::size_t bytes) { text_.reserve(bytes); }
   const std::string& text() const { return text_; }
+  // The text written, handed over with a line feed after it.
+  std::string line() {
+    text_ += '\n';
+    return std::move(text_);
+  }
 
  private:
-  void beforeValue();
+  void beforeValue() {
+    if (afterKey_) {
+      afterKey_ = false;
+    } else if (!firstInScope_.empty()) {
+      if (firstInScope_.back() == 0) text_ += ',';
+      firstInScope_.back() = 0;
+    }
+  }
+
+  template <class Number>
+  JsonWriter& appendNumber(Number number) {
+    beforeValue();
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
+    text_.append(digits, static_cast<std::size_t>(end.ptr - digits));
+    return *this;
+  }
 
   std::string text_;
-  std::vector<bool> firstInScope_;  // one per open object or array
+  std::string firstInScope_;  // 1 or 0 for each open object or array
   bool afterKey_ = false;
 };
