@@ -27,7 +27,12 @@ void count(ImageMerge& image, int track, const TrackMerge& merged) {
 ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
   ImageMerge image;
   image.agreement.resize(dumps.size());
-  for (D88Reader& dump : dumps) dump.selectImage(index);
+  // A header that cannot be read again must not become a zeroed one.
+  for (std::size_t k = 0; k < dumps.size(); ++k)
+    if (!dumps[k].selectImage(index)) {
+      image.unreadable = static_cast<int>(k);
+      return image;
+    }
 
   ImageWriter writer(dumps[0].headerStart());
   std::vector<std::vector<StoredSector>> tracks(dumps.size());

@@ -26,6 +26,7 @@ struct ImageMerge {
   std::array<int, 5> counts = {};        // records by Verdict
   std::vector<ReportedRecord> notClean;  // in track order, then each track's order
   std::vector<Agreement> agreement;      // one per dump; the first dump's is empty
+  int unreadable = -1;                   // a dump whose image could not be selected: no merge
 
   // The records of the merged image.
   int sectors() const { return std::accumulate(counts.begin(), counts.end(), 0); }

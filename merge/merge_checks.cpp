@@ -20,6 +20,9 @@ std::string pairingError(const std::vector<D88Reader>& dumps,
 }
 
 std::string imageError(const ImageMerge& image, int index, const std::vector<std::string>& names) {
+  if (image.unreadable >= 0)
+    return "cannot read image " + std::to_string(index) + " of " +
+           names[static_cast<std::size_t>(image.unreadable)];
   for (std::size_t k = 1; k < image.agreement.size(); ++k)
     if (otherDisk(image.agreement[k]))
       return "image " + std::to_string(index) + " of " + names[k] +

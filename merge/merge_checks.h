@@ -13,8 +13,9 @@
 std::string pairingError(const std::vector<D88Reader>& dumps,
                          const std::vector<std::string>& names);
 
-// Why merged image `index` cannot be written (a dump of another disk, or
-// too large for a D88 image), or empty when it can.
+// Why merged image `index` cannot be written (a dump's image that cannot be
+// read, a dump of another disk, or too large for a D88 image), or empty when
+// it can.
 std::string imageError(const ImageMerge& image, int index, const std::vector<std::string>& names);
 
 // Whether a record of the image is contested or unresolved.

@@ -2,10 +2,14 @@
 // report, and that d88cut then cuts whole files from what it wrote.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <sstream>
 
+#include "d88/d88_reader.h"
 #include "d88_writer.h"
 #include "expected_files.h"
+#include "merge/image_merge.h"
+#include "merge/merge_checks.h"
 #include "tool_runner.h"
 
 using namespace d88test;
@@ -261,6 +265,26 @@ TEST(Merge, OrdersATrackByItsBestDumpAndFitsInTheRest) {
     mergeDumps(dir, dumps);
     EXPECT_EQ(mergedTrack(dir, 10), c.order);
   }
+}
+
+// A dump whose image cannot be read again when it is merged (the file
+// changed under the reader) stops the merge instead of lending it a zeroed
+// header.
+TEST(MergeImage, AnImageThatCannotBeSelectedIsAnError) {
+  ScratchDir dir;
+  const std::vector<std::string> names = {dir.file("a.d88"), dir.file("b.d88")};
+  for (const std::string& name : names)
+    ASSERT_TRUE(writeFile(name, buildFile({standardDisk('B'), standardDisk('B')})));
+  std::vector<D88Reader> dumps(2);
+  for (std::size_t k = 0; k < dumps.size(); ++k) ASSERT_TRUE(dumps[k].open(names[k].c_str()));
+  ASSERT_EQ(truncate(names[1].c_str(), 348848 + 100), 0);  // b's second header is gone
+
+  const ImageMerge first = mergeImage(dumps, 0);
+  EXPECT_EQ(imageError(first, 0, names), "");
+  const ImageMerge second = mergeImage(dumps, 1);
+  EXPECT_EQ(second.unreadable, 1);
+  EXPECT_TRUE(second.bytes.empty());
+  EXPECT_EQ(imageError(second, 1, names), "cannot read image 1 of " + names[1]);
 }
 
 }  // namespace
