@@ -6,15 +6,17 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/native_path.h"
+
 bool PositionedFile::open(const char* path, std::error_code& error) {
   close();
   std::error_code statusError;
-  if (std::filesystem::is_directory(path, statusError)) {
+  if (std::filesystem::is_directory(nativePath(path), statusError)) {
     error = std::make_error_code(std::errc::is_a_directory);
     return false;
   }
   errno = 0;
-  file_.reset(std::fopen(path, "rb"));
+  file_.reset(openFile(path, "rb"));
   if (file_ == nullptr) {
     const int reason = errno;
     error = reason != 0 ? std::error_code(reason, std::generic_category())

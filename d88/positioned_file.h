@@ -17,7 +17,7 @@ class PositionedFile {
  public:
   static constexpr std::size_t BUFFER_SIZE = std::size_t{64} * 1024;
 
-  // Opens `path` for binary reading. A directory counts as a file that
+  // Opens `path` (UTF-8) for binary reading. A directory counts as a file that
   // cannot be opened. On failure `error` tells why.
   bool open(const char* path, std::error_code& error);
   // Reads `size` bytes at `data` as the file, which must outlive the reads.

@@ -4,13 +4,15 @@
 // Utility Vol.1 by one identification byte, and writes each recognised
 // disk's files into the current directory.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "d88/d88_reader.h"
 #include "extract/console_output.h"
 #include "extract/console_texts.h"
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
+#include "extract/tool_arguments.h"
 
 namespace {
 
@@ -21,26 +23,27 @@ unsigned char stagingBuffer[STAGING_BUFFER_SIZE];
 
 // Only the one argument is an option: any other argument list is read as
 // it always was, so a file named --help is reached as ./--help.
-bool isOnlyArgument(int argc, char** argv, const char* option) {
-  return argc == 2 && std::strcmp(argv[1], option) == 0;
+bool isOnlyArgument(const std::vector<std::string>& words, const char* option) {
+  return words.size() == 1 && words[0] == option;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (isOnlyArgument(argc, argv, "--help")) {
+  const std::vector<std::string> words = toolArguments(argc, argv);
+  if (isOnlyArgument(words, "--help")) {
     std::fputs(HELP_TEXT, stdout);
     return 0;
   }
-  if (isOnlyArgument(argc, argv, "--version")) {
+  if (isOnlyArgument(words, "--version")) {
     std::fputs("d88cut " D88CUT_VERSION "\n", stdout);
     return 0;
   }
-  if (argc != 2) {
+  if (words.size() != 1) {
     std::fprintf(stderr, USAGE_TEXT, argc > 0 && argv[0] != nullptr ? argv[0] : "d88cut");
     return 1;
   }
-  if (!reader.open(argv[1])) {
+  if (!reader.open(words[0].c_str())) {
     std::fputs(OPEN_FAILED_TEXT, stderr);
     return 1;
   }

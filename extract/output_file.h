@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
 // A file written under a fresh temporary name beside `path` and renamed onto
-// it once complete. Until then a signal that ends the process (SIGINT,
-// SIGTERM, SIGHUP) removes the temporary file, and so does abandoning it or
-// destroying the object. A process has at most one open at a time.
+// it once complete. Until then an interrupt that ends the process removes the
+// temporary file (platform/temporary_file), and so does abandoning it or
+// destroying the object. A process has at most one open at a time. Paths
+// are UTF-8 on every platform.
 class ReplacingFile {
  public:
   ReplacingFile() = default;
@@ -28,7 +28,7 @@ class ReplacingFile {
   void abandon();
 
  private:
-  std::FILE* file_ = nullptr;
+  bool open_ = false;
   std::string path_;
   int error_ = 0;
 };

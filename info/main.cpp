@@ -1,11 +1,12 @@
 // d88info: tells what each image of a D88 file holds and why d88cut does or
 // does not recognise it. Reads the file exactly as d88cut does.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "d88/d88_reader.h"
+#include "extract/tool_arguments.h"
+#include "platform/console.h"
 #include "report/brief_text.h"
 #include "report/build_report.h"
 #include "report/json_report.h"
@@ -43,48 +44,44 @@ constexpr const char* USAGE =
     "  --version show the version\n";
 
 struct Arguments {
-  bool help = false;
-  bool version = false;
+  HelpOrVersion asked;
   bool brief = false;
   bool json = false;
   ReportScope report;
-  std::vector<const char*> files;
+  std::vector<std::string> files;
 };
 
-bool parseArguments(int argc, char** argv, Arguments& args) {
+bool parseArguments(const std::vector<std::string>& words, Arguments& args) {
   bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    const char* word = argv[i];
-    if (options && std::strcmp(word, "--") == 0) {
+  for (const std::string& word : words) {
+    if (options && word == "--") {
       options = false;
-    } else if (options && std::strcmp(word, "--help") == 0) {
-      args.help = true;
-    } else if (options && std::strcmp(word, "--version") == 0) {
-      args.version = true;
-    } else if (options && std::strcmp(word, "--tracks") == 0) {
+    } else if (options && takeHelpOrVersion(word, args.asked)) {
+      // taken
+    } else if (options && word == "--tracks") {
       args.report.tracks = true;
-    } else if (options && std::strcmp(word, "--map") == 0) {
+    } else if (options && word == "--map") {
       args.report.map = true;
-    } else if (options && std::strcmp(word, "--brief") == 0) {
+    } else if (options && word == "--brief") {
       args.brief = true;
-    } else if (options && std::strcmp(word, "--json") == 0) {
+    } else if (options && word == "--json") {
       args.json = true;
-    } else if (options && word[0] == '-' && word[1] != '\0') {
+    } else if (options && word.size() > 1 && word[0] == '-') {
       return false;  // an unknown option
     } else {
       args.files.push_back(word);
     }
   }
   if (args.brief && (args.report.tracks || args.report.map || args.json)) return false;
-  return args.help || args.version || !args.files.empty();
+  return args.asked.help || args.asked.version || !args.files.empty();
 }
 
 // The report of one opened file: the full one, with --brief a line per
 // image, each starting with the file's path, or with --json one line.
-std::string fileReport(const FileReport& report, const char* path, const Arguments& args) {
+std::string fileReport(const FileReport& report, const std::string& path, const Arguments& args) {
   if (args.json) return jsonReport(path, report, args.report);
   if (!args.brief) return textReport(report, args.report);
-  const std::string prefix = std::string(path) + ": ";
+  const std::string prefix = path + ": ";
   if (report.images.empty() && report.unreadableImage < 0) return prefix + "no images\n";
   std::string lines;
   for (const ImageReport& image : report.images)
@@ -95,38 +92,24 @@ std::string fileReport(const FileReport& report, const char* path, const Argumen
 // "d88info: MESSAGE" on standard error, after what was printed before it.
 void complain(const std::string& message) {
   std::fflush(stdout);  // keeps the error in its place on a terminal
-  std::fprintf(stderr, "d88info: %s\n", message.c_str());
+  writeText(stderr, "d88info: " + message + "\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Arguments args;
-  if (!parseArguments(argc, argv, args)) {
-    std::fputs(USAGE, stderr);
-    return 1;
-  }
-  if (args.help) {
-    std::fputs(USAGE, stdout);
-    return 0;
-  }
-  if (args.version) {
-    std::fputs("d88info " D88CUT_VERSION "\n", stdout);
-    return 0;
-  }
+  const bool understood = parseArguments(toolArguments(argc, argv), args);
+  int status = 0;
+  if (answerCommandLine(understood, args.asked, "d88info", USAGE, status)) return status;
 
   const bool headed = !args.brief && !args.json && args.files.size() > 1;
   bool anyReported = false;
-  int status = 0;
-  for (const char* path : args.files) {
+  for (const std::string& path : args.files) {
     D88Reader reader;
-    if (!reader.open(path)) {
-      const std::string message =
-          std::string("cannot open ") + path + ": " + reader.openError().message();
-      if (args.json) {
-        const std::string line = jsonError(path, message);
-        std::fwrite(line.data(), 1, line.size(), stdout);
-      }
+    if (!reader.open(path.c_str())) {
+      const std::string message = "cannot open " + path + ": " + reader.openError().message();
+      if (args.json) writeText(stdout, jsonError(path, message));
       complain(message);
       status = 1;
       continue;
@@ -142,7 +125,7 @@ int main(int argc, char** argv) {
       header.append(path).append(":\n");
       text.insert(0, header);
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    writeText(stdout, text);
     anyReported = true;
     if (report.unreadableImage >= 0) {
       complain("cannot read image " + std::to_string(report.unreadableImage) + " of " + path);

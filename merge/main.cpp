@@ -4,7 +4,6 @@
 // best image it can make, says what it could not settle, and with -o writes
 // the merged D88 file.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -12,9 +11,12 @@
 
 #include "d88/d88_reader.h"
 #include "extract/output_file.h"
+#include "extract/tool_arguments.h"
 #include "merge/image_merge.h"
 #include "merge/merge_checks.h"
 #include "merge/merge_report.h"
+#include "platform/console.h"
+#include "platform/native_path.h"
 
 namespace {
 
@@ -36,38 +38,35 @@ constexpr const char* USAGE =
     "unresolved (OUT is still written), or on an error (nothing is written).\n";
 
 struct Arguments {
-  bool help = false;
-  bool version = false;
-  const char* out = nullptr;
+  HelpOrVersion asked;
+  const std::string* out = nullptr;
   std::vector<std::string> dumps;
 };
 
-bool parseArguments(int argc, char** argv, Arguments& args) {
+bool parseArguments(const std::vector<std::string>& words, Arguments& args) {
   bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    const char* word = argv[i];
-    if (options && std::strcmp(word, "--") == 0) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (options && word == "--") {
       options = false;
-    } else if (options && std::strcmp(word, "--help") == 0) {
-      args.help = true;
-    } else if (options && std::strcmp(word, "--version") == 0) {
-      args.version = true;
-    } else if (options && std::strcmp(word, "-o") == 0) {
-      if (args.out != nullptr || i + 1 == argc) return false;
-      args.out = argv[++i];
-    } else if (options && word[0] == '-' && word[1] != '\0') {
+    } else if (options && takeHelpOrVersion(word, args.asked)) {
+      // taken
+    } else if (options && word == "-o") {
+      if (args.out != nullptr || i + 1 == words.size()) return false;
+      args.out = &words[++i];
+    } else if (options && word.size() > 1 && word[0] == '-') {
       return false;  // an unknown option
     } else {
-      args.dumps.emplace_back(word);
+      args.dumps.push_back(word);
     }
   }
-  return args.help || args.version || !args.dumps.empty();
+  return args.asked.help || args.asked.version || !args.dumps.empty();
 }
 
 // "d88merge: MESSAGE" on standard error; the run then ends with status 1.
 int fail(const std::string& message) {
   std::fflush(stdout);
-  std::fprintf(stderr, "d88merge: %s\n", message.c_str());
+  writeText(stderr, "d88merge: " + message + "\n");
   return 1;
 }
 
@@ -76,7 +75,8 @@ int fail(const std::string& message) {
 bool isOneOf(const std::string& out, const std::vector<std::string>& dumps) {
   for (const std::string& dump : dumps) {
     std::error_code ignored;
-    if (out == dump || std::filesystem::equivalent(out, dump, ignored)) return true;
+    if (out == dump || std::filesystem::equivalent(nativePath(out), nativePath(dump), ignored))
+      return true;
   }
   return false;
 }
@@ -84,33 +84,25 @@ bool isOneOf(const std::string& out, const std::vector<std::string>& dumps) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> words = toolArguments(argc, argv);
   Arguments args;
-  if (!parseArguments(argc, argv, args)) {
-    std::fputs(USAGE, stderr);
-    return 1;
-  }
-  if (args.help) {
-    std::fputs(USAGE, stdout);
-    return 0;
-  }
-  if (args.version) {
-    std::fputs("d88merge " D88CUT_VERSION "\n", stdout);
-    return 0;
-  }
+  const bool understood = parseArguments(words, args);
+  int status = 0;
+  if (answerCommandLine(understood, args.asked, "d88merge", USAGE, status)) return status;
 
   std::vector<D88Reader> readers(args.dumps.size());
   for (std::size_t k = 0; k < readers.size(); ++k)
     if (!readers[k].open(args.dumps[k].c_str()))
       return fail("cannot open " + args.dumps[k] + ": " + readers[k].openError().message());
-  if (args.out != nullptr && isOneOf(args.out, args.dumps))
-    return fail(std::string(args.out) + " is one of the dumps");
+  if (args.out != nullptr && isOneOf(*args.out, args.dumps))
+    return fail(*args.out + " is one of the dumps");
   const std::string notPaired = pairingError(readers, args.dumps);
   if (!notPaired.empty()) return fail(notPaired);
 
   ReplacingFile out;
   std::string reason;
-  if (args.out != nullptr && !out.create(args.out, reason))
-    return fail("cannot write " + std::string(args.out) + ": " + reason);
+  if (args.out != nullptr && !out.create(*args.out, reason))
+    return fail("cannot write " + *args.out + ": " + reason);
 
   // The report waits until every image is merged, so that an error leaves
   // nothing behind but its message.
@@ -125,9 +117,9 @@ int main(int argc, char** argv) {
     allSettled = allSettled && !unsettled(image);
   }
   if (args.out != nullptr) {
-    if (!out.commit(reason)) return fail("cannot write " + std::string(args.out) + ": " + reason);
-    report += "wrote " + std::string(args.out) + "\n";
+    if (!out.commit(reason)) return fail("cannot write " + *args.out + ": " + reason);
+    report += "wrote " + *args.out + "\n";
   }
-  std::fwrite(report.data(), 1, report.size(), stdout);
+  writeText(stdout, report);
   return allSettled ? 0 : 1;
 }

@@ -1,0 +1,16 @@
+// How the tools' text reaches their standard streams.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// On Windows, standard output and error become binary streams, so that a
+// line ends in LF alone and each tool writes the bytes it writes elsewhere.
+// Nothing to do on other systems.
+void useBinaryStandardStreams();
+
+// Writes UTF-8 `text` to `stream`. A Windows console gets it as UTF-16, so
+// that a path shows as typed whatever the console's code page; a file, a
+// pipe and every other system get the UTF-8 bytes. False when not all of it
+// was written.
+bool writeText(std::FILE* stream, const std::string& text);
