@@ -1,0 +1,98 @@
+// window.d88cut: the page's interface, on which its UI is built. Each call
+// takes {name, bytes} objects (bytes a Uint8Array) and returns a Promise.
+/* global WORKER_SOURCE, D88CUT_VERSION */
+
+const workerUrl = URL.createObjectURL(new Blob([WORKER_SOURCE], { type: 'text/javascript' }));
+
+let worker = null;
+let started = null;
+let nextId = 1;
+const waiting = new Map();
+let queue = Promise.resolve();
+
+// Ends the worker after a job that broke its module: every job still waiting
+// on it fails, and the next job starts a fresh one.
+function dropWorker(message) {
+  if (worker) worker.terminate();
+  worker = null;
+  started = null;
+  for (const { reject } of waiting.values()) reject(new Error(message));
+  waiting.clear();
+}
+
+function startWorker() {
+  if (started) return started;
+  worker = new Worker(workerUrl);
+  started = new Promise((resolve, reject) => {
+    worker.onmessage = ({ data }) => {
+      if ('ready' in data) {
+        if (data.ready) resolve();
+        else reject(new Error(data.error));
+        return;
+      }
+      const job = waiting.get(data.id);
+      if (!job) return;
+      waiting.delete(data.id);
+      if (data.error === undefined) job.resolve(data.result);
+      else {
+        job.reject(new Error(data.error));
+        if (data.fatal) dropWorker(data.error);
+      }
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      const message = `the page's worker stopped: ${event.message || 'out of memory'}`;
+      reject(new Error(message));
+      dropWorker(message);
+    };
+  });
+  return started;
+}
+
+// One job at a time, in the order asked.
+function run(op, args) {
+  const job = queue.then(async () => {
+    await startWorker();
+    return new Promise((resolve, reject) => {
+      const id = nextId++;
+      waiting.set(id, { resolve, reject });
+      worker.postMessage({ id, op, args });
+    });
+  });
+  queue = job.catch(() => {});
+  return job;
+}
+
+function checkFile(file) {
+  if (!file || typeof file.name !== 'string' || !(file.bytes instanceof Uint8Array))
+    throw new TypeError('a file is {name, bytes} with bytes a Uint8Array');
+  return { name: file.name, bytes: file.bytes };
+}
+
+// STEM-merged.d88, STEM the first dump's name without its extension.
+export function mergedName(firstName) {
+  const dot = firstName.lastIndexOf('.');
+  return `${dot > 0 ? firstName.slice(0, dot) : firstName}-merged.d88`;
+}
+
+export const d88cut = {
+  version: D88CUT_VERSION,
+  ready: startWorker(),
+  // {json, text}: what d88info --json [--tracks] [--map] and d88info
+  // [--tracks] [--map] print for the file, line feeds included.
+  async inspect(file, { tracks = false, map = false } = {}) {
+    return run('inspect', { file: checkFile(file), tracks: !!tracks, map: !!map });
+  },
+  // {stdout, stderr, status, files: [{name, bytes}]}: what d88cut prints and
+  // writes in an empty folder.
+  async cut(file) {
+    return run('cut', { file: checkFile(file) });
+  },
+  // {status, report, error, bytes}: d88merge -o STEM-merged.d88 NAME...;
+  // error and bytes null where d88merge gives none.
+  async merge(files) {
+    const dumps = Array.from(files || [], checkFile);
+    if (dumps.length === 0) throw new TypeError('merge takes one or more dumps');
+    return run('merge', { files: dumps, out: mergedName(dumps[0].name) });
+  },
+};

@@ -1,0 +1,79 @@
+#include "web/page_api.h"
+
+#include <memory>
+
+#include "d88/d88_reader.h"
+#include "extract/image_loop.h"
+#include "extract/staging_buffer.h"
+#include "merge/image_merge.h"
+#include "merge/merge_checks.h"
+#include "merge/merge_report.h"
+#include "report/build_report.h"
+#include "report/json_report.h"
+#include "report/text_report.h"
+
+Inspection inspect(const std::string& name, const unsigned char* data, std::size_t size,
+                   const ReportScope& scope) {
+  D88Reader reader;
+  reader.openMemory(data, size);
+  const FileReport report = reportFile(reader, scope);
+  Inspection inspection;
+  inspection.json =
+      report.unreadableImage >= 0
+          ? jsonError(name,
+                      "cannot read image " + std::to_string(report.unreadableImage) + " of " + name)
+          : jsonReport(name, report, scope);
+  inspection.text = textReport(report, scope);
+  return inspection;
+}
+
+CutRun cut(const unsigned char* data, std::size_t size) {
+  D88Reader reader;
+  reader.openMemory(data, size);
+  // A run of its own: d88cut's buffer starts all zero.
+  const auto buffer = std::make_unique<unsigned char[]>(STAGING_BUFFER_SIZE);
+  MemoryOutput output;
+  CutRun run;
+  run.status = cutAllImages(reader, output, buffer.get());
+  run.out = output.standardOutput();
+  run.err = output.standardError();
+  run.files = output.files();
+  return run;
+}
+
+namespace {
+
+MergeRun failed(const std::string& message) {
+  MergeRun run;
+  run.status = 1;
+  run.error = "d88merge: " + message + "\n";
+  return run;
+}
+
+}  // namespace
+
+MergeRun merge(const std::vector<Dump>& dumps, const std::string& out) {
+  std::vector<D88Reader> readers(dumps.size());
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < dumps.size(); ++k) {
+    readers[k].openMemory(dumps[k].data, dumps[k].size);
+    names.push_back(dumps[k].name);
+  }
+  for (const std::string& name : names)
+    if (name == out) return failed(out + " is one of the dumps");
+  const std::string notPaired = pairingError(readers, names);
+  if (!notPaired.empty()) return failed(notPaired);
+
+  MergeRun run;
+  for (int i = 0; i < readers[0].imageCount(); ++i) {
+    const ImageMerge image = mergeImage(readers, i);
+    const std::string unusable = imageError(image, i, names);
+    if (!unusable.empty()) return failed(unusable);
+    run.report += imageText(i, image, names);
+    run.bytes.insert(run.bytes.end(), image.bytes.begin(), image.bytes.end());
+    if (unsettled(image)) run.status = 1;
+  }
+  run.report += "wrote " + out + "\n";
+  run.written = true;
+  return run;
+}

@@ -1,0 +1,48 @@
+// What the web page does with files in memory, through the same code as the
+// tools: d88info's report, d88cut's output and d88merge's merge, byte for
+// byte what each tool prints and writes for the same files.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "report/report_model.h"
+#include "web/memory_output.h"
+
+struct Inspection {
+  std::string json;  // the d88info --json line for the file, with its line feed
+  std::string text;  // what d88info prints for it alone
+};
+
+// d88info [--json] [--tracks] [--map] NAME, with `scope` for the options.
+Inspection inspect(const std::string& name, const unsigned char* data, std::size_t size,
+                   const ReportScope& scope);
+
+struct CutRun {
+  std::string out;  // d88cut's standard output bytes
+  std::string err;  // its standard error bytes
+  int status = 0;
+  std::vector<MemoryFile> files;  // what it leaves in an empty folder
+};
+
+// d88cut NAME, run in an empty folder.
+CutRun cut(const unsigned char* data, std::size_t size);
+
+struct Dump {
+  std::string name;
+  const unsigned char* data;
+  std::size_t size;
+};
+
+struct MergeRun {
+  int status = 0;
+  std::string report;  // d88merge's standard output
+  std::string error;   // its standard error; empty when it prints none
+  bool written = false;
+  std::vector<unsigned char> bytes;  // the merged file, when written
+};
+
+// d88merge -o OUT NAME..., with `out` the name of the merged file; at
+// least one dump.
+MergeRun merge(const std::vector<Dump>& dumps, const std::string& out);
