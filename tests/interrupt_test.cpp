@@ -87,15 +87,6 @@ pid_t tracedChild(pid_t tracer) {
   return -1;
 }
 
-bool waitFor(const std::string& path, std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!std::filesystem::exists(path)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 TEST(Interrupt, SignalDuringAWriteRemovesTheTemporaryFile) {
   if (!straceRuns()) GTEST_SKIP() << "strace is not installed or cannot trace here";
 
@@ -134,14 +125,23 @@ TEST(Interrupt, SignalDuringAWriteRemovesTheTemporaryFile) {
     run.tracer = startTraced(cases[i].program, cases[i].args, run.dir, run.logs.file("strace.log"));
     ASSERT_GT(run.tracer, 0);
   }
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(cases[i].name);
-    Run& run = runs[i];
-    ASSERT_TRUE(waitFor(run.dir.file(cases[i].temporary), std::chrono::seconds(20)))
-        << cases[i].program << " never created its temporary file";
-    const pid_t child = tracedChild(run.tracer);
-    ASSERT_GT(child, 0);
-    ASSERT_EQ(kill(child, cases[i].signal), 0);
+  // Each run is signalled as soon as its temporary file shows, whatever the
+  // others do: waiting for them in turn could let a later run's delayed write
+  // finish first.
+  std::vector<bool> signalled(std::size(cases), false);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::find(signalled.begin(), signalled.end(), false) != signalled.end()) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      if (signalled[i] || !std::filesystem::exists(runs[i].dir.file(cases[i].temporary))) continue;
+      SCOPED_TRACE(cases[i].name);
+      const pid_t child = tracedChild(runs[i].tracer);
+      ASSERT_GT(child, 0);
+      ASSERT_EQ(kill(child, cases[i].signal), 0);
+      signalled[i] = true;
+    }
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+        << "a tool never created its temporary file";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].name);
