@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "d88/d88_reader.h"
-#include "extract/output_file.h"
 #include "extract/tool_arguments.h"
+#include "merge/dump_checks.h"
 #include "merge/image_merge.h"
 #include "merge/merge_checks.h"
 #include "merge/merge_report.h"
+#include "merge/out_target.h"
 #include "platform/console.h"
 #include "platform/native_path.h"
 
@@ -30,12 +31,16 @@ constexpr const char* USAGE =
     "every record that was not clean, and what d88cut would cut from the\n"
     "merged image.\n"
     "\n"
-    "  -o OUT     write the merged D88 file to OUT (never one of the DUMPs)\n"
+    "  -o OUT     write the merged D88 file to OUT (never one of the DUMPs, nor\n"
+    "             standard output); a link OUT has the file it leads to\n"
+    "             replaced, a device or FIFO is written straight to\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "\n"
-    "Status 0 when every record was settled, 1 when one is contested or\n"
-    "unresolved (OUT is still written), or on an error (nothing is written).\n";
+    "Status 0 when every record was settled and every image recognised as one\n"
+    "of the four disks is whole; 1 when a record is contested or unresolved or\n"
+    "such an image is not whole (OUT is still written), or on an error\n"
+    "(nothing is written).\n";
 
 struct Arguments {
   HelpOrVersion asked;
@@ -94,25 +99,33 @@ int main(int argc, char** argv) {
   for (std::size_t k = 0; k < readers.size(); ++k)
     if (!readers[k].open(args.dumps[k].c_str()))
       return fail("cannot open " + args.dumps[k] + ": " + readers[k].openError().message());
+  const std::string repeated = repeatedDump(args.dumps, readers);
+  if (!repeated.empty()) return fail(repeated);
+  OutTarget target;
+  std::string reason;
+  if (args.out != nullptr && !findOutTarget(*args.out, target, reason)) return fail(reason);
   if (args.out != nullptr && isOneOf(*args.out, args.dumps))
     return fail(*args.out + " is one of the dumps");
   const std::string notPaired = pairingError(readers, args.dumps);
   if (!notPaired.empty()) return fail(notPaired);
 
-  ReplacingFile out;
-  std::string reason;
-  if (args.out != nullptr && !out.create(*args.out, reason))
+  OutFile out;
+  if (args.out != nullptr && !out.create(target, reason))
     return fail("cannot write " + *args.out + ": " + reason);
 
   // The report waits until every image is merged, so that an error leaves
   // nothing behind but its message.
   std::string report;
   bool allSettled = true;
+  bool allWhole = true;
   for (int i = 0; i < readers[0].imageCount(); ++i) {
+    const std::string otherDisks = otherKnownDisk(args.dumps, readers, i);
+    if (!otherDisks.empty()) return fail(otherDisks);
     const ImageMerge image = mergeImage(readers, i);
     const std::string unusable = imageError(image, i, args.dumps);
     if (!unusable.empty()) return fail(unusable);
     report += imageText(i, image, args.dumps);
+    allWhole = allWhole && !knownDiskNotWhole(image);
     if (args.out != nullptr) out.write(image.bytes.data(), image.bytes.size());
     allSettled = allSettled && !unsettled(image);
   }
@@ -121,5 +134,5 @@ int main(int argc, char** argv) {
     report += "wrote " + *args.out + "\n";
   }
   writeText(stdout, report);
-  return allSettled ? 0 : 1;
+  return allSettled && allWhole ? 0 : 1;
 }

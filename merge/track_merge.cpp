@@ -49,17 +49,31 @@ CopyState stateOf(const StoredSector& record) {
   return state;
 }
 
+constexpr Key RANK_ONE = Key{1} << 32;
+
+// Where a record new to the order goes: after its predecessor in its own
+// track (`next`), and after the record of the same C, H, R and N one rank
+// lower, whichever comes later, so that a reader, which finds the first
+// record of an ID, finds the copy kept for rank 0.
+std::size_t insertionPoint(const std::vector<Key>& order, Key key, std::size_t next) {
+  if (key < RANK_ONE) return next;
+  const auto lower = std::find(order.begin(), order.end(), key - RANK_ONE);
+  if (lower == order.end()) return next;  // cannot be: a track holds rank k - 1 before rank k
+  return std::max(next, static_cast<std::size_t>(lower - order.begin()) + 1);
+}
+
 // The merged order of the identities: the base dump's records, then each
-// record that another dump adds, right after the one before it there.
+// record that another dump adds, placed by insertionPoint.
 std::vector<Key> mergedOrder(const std::vector<std::vector<Key>>& keys, std::size_t base) {
   std::vector<Key> order = keys[base];
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (k == base) continue;
-    std::size_t next = 0;  // where a record new to the order goes
+    std::size_t next = 0;  // just after the record before, in the order
     for (const Key key : keys[k]) {
       auto at = std::find(order.begin(), order.end(), key);
       if (at == order.end())
-        at = order.insert(order.begin() + static_cast<std::ptrdiff_t>(next), key);
+        at = order.insert(
+            order.begin() + static_cast<std::ptrdiff_t>(insertionPoint(order, key, next)), key);
       next = static_cast<std::size_t>(at - order.begin()) + 1;
     }
   }

@@ -51,5 +51,6 @@ struct TrackMerge {
 // Merges one track, given the records each dump holds of it in stored order
 // (none for a dump without that track). The merged track takes its order
 // from the dump with the most good copies, the earliest on a tie, and fits
-// every other record in right after the record before it in its own track.
+// every other record in after the record before it in its own track and
+// after the record of its C, H, R and N one rank lower, whichever is later.
 TrackMerge mergeTrack(const std::vector<std::vector<StoredSector>>& dumps);

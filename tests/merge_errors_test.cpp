@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <utility>
 
@@ -62,7 +63,7 @@ TEST(MergeForm, OtherDumpsAreWrittenPlain) {
   ScratchDir dir;
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildFile({a, b})));
   const RunResult run = runD88merge({"-o", "out.d88", "in.d88"}, dir.path());
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1) << "the merged Disk B is not whole";
   std::string verdicts;
   std::istringstream lines(run.out);
   for (std::string line; std::getline(lines, line);)
@@ -115,12 +116,26 @@ TEST(MergeForm, MendsWhatD88cutCuts) {
 
 // Every error: status 1, a message on standard error alone, and nothing
 // written; an OUT that was there is untouched.
+// A dump that holds nothing but zeros, bar the identification byte: two of
+// them agree on every other sector, yet they are different disks.
+ImageSpec blank(unsigned char identificationByte) {
+  ImageSpec disk = standardDisk(identificationByte);
+  for (auto& [index, track] : disk.tracks)
+    for (SectorSpec& sector : track.sectors) sector.data.assign(sector.data.size(), 0);
+  findSector(disk, 0, 16)->data[0] = identificationByte;
+  return disk;
+}
+
 TEST(MergeErrors, WriteNothing) {
   ImageSpec other = standardDisk('B');
   for (auto& [index, track] : other.tracks)
     for (SectorSpec& sector : track.sectors) sector.data[100] ^= 0x55;
   const std::vector<std::pair<std::string, Bytes>> files = {
       {"b.d88", buildImage(standardDisk('B'))},
+      {"copy.d88", buildImage(standardDisk('B'))},
+      {"blank-a.d88", buildImage(blank('A'))},
+      {"blank-b.d88", buildImage(blank('B'))},
+      {"blank-z.d88", buildImage(blank('Z'))},
       {"other.d88", buildImage(other)},
       {"two.d88", buildFile({standardDisk('B'), standardDisk('C')})},
       {"none.d88", {}},
@@ -148,11 +163,29 @@ TEST(MergeErrors, WriteNothing) {
        "d88merge: b.d88 holds 1 image, two.d88 holds 2 images\n"},
       {{"-o", "out.d88", "none.d88", "b.d88"}, "d88merge: none.d88 holds no images\n"},
       {{"-o", "out.d88", "none.d88"}, "d88merge: none.d88 holds no images\n"},
-      {{"-o", "out.d88", "b.d88", "b.d88", "other.d88"},
+      {{"-o", "out.d88", "b.d88", "other.d88"},
        "d88merge: image 0 of other.d88 is not a dump of the disk in b.d88: 0 of 1280 sectors "
        "agree\n"},
       {{"-o", "nowhere/out.d88", "b.d88"},
        "d88merge: cannot write nowhere/out.d88: No such file or directory\n"},
+      {{"-o", "out.d88", "b.d88", "b.d88"}, "d88merge: b.d88 is given twice\n"},
+      {{"-o", "out.d88", "b.d88", "two.d88", "./b.d88"}, "d88merge: ./b.d88 is given twice\n"},
+      {{"-o", "out.d88", "b.d88", "hard.d88"}, "d88merge: hard.d88 is given twice\n"},
+      {{"-o", "out.d88", "soft.d88", "b.d88"}, "d88merge: b.d88 is given twice\n"},
+      {{"-o", "out.d88", "b.d88", "copy.d88"},
+       "d88merge: copy.d88 holds the same bytes as b.d88\n"},
+      {{"-o", "out.d88", "blank-a.d88", "blank-b.d88"},
+       "d88merge: image 0 of blank-b.d88 is not a dump of the disk in blank-a.d88: Disk B, not "
+       "Disk A\n"},
+      {{"-o", "out.d88", "blank-z.d88", "blank-a.d88", "blank-b.d88"},
+       "d88merge: image 0 of blank-b.d88 is not a dump of the disk in blank-a.d88: Disk B, not "
+       "Disk A\n"},
+      {{"-o", "-", "b.d88"}, "d88merge: OUT cannot be standard output, which carries the report\n"},
+      {{"-o", "/dev/stdout", "b.d88"},
+       "d88merge: OUT cannot be standard output, which carries the report\n"},
+      {{"-o", "folder", "b.d88"}, "d88merge: cannot write folder: Is a directory\n"},
+      {{"-o", "folder-link", "b.d88"}, "d88merge: cannot write folder-link: Is a directory\n"},
+      {{"-o", "loop", "b.d88"}, "d88merge: cannot write loop: Too many levels of symbolic links\n"},
   };
   for (const auto& c : cases) {
     std::string shown;
@@ -162,6 +195,9 @@ TEST(MergeErrors, WriteNothing) {
     for (const auto& [name, bytes] : files) ASSERT_TRUE(writeFile(dir.file(name), bytes));
     ASSERT_EQ(link(dir.file("b.d88").c_str(), dir.file("hard.d88").c_str()), 0);
     ASSERT_EQ(symlink("b.d88", dir.file("soft.d88").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("folder")));
+    ASSERT_EQ(symlink("folder", dir.file("folder-link").c_str()), 0);
+    ASSERT_EQ(symlink("loop", dir.file("loop").c_str()), 0);
     const std::vector<std::string> before = dir.entries();
     const RunResult run = runD88merge(c.args, dir.path());
     EXPECT_EQ(run.status, 1);

@@ -42,6 +42,12 @@ ImageSpec withStatus(ImageSpec disk, int track, int r, int status) {
   return disk;
 }
 
+// The same records under another disk name: another dump, not a copy.
+ImageSpec named(ImageSpec disk, const std::string& name) {
+  disk.name = name;
+  return disk;
+}
+
 ImageSpec withData(ImageSpec disk, int track, int r, unsigned char first) {
   findSector(disk, track, r)->data[5] = first;
   return disk;
@@ -110,7 +116,7 @@ TEST(Merge, DecidesEachRecordFromItsGoodCopies) {
     int status;
   } cases[] = {
       {"one dump", {disk}, summary(4, 0, 0, 0, 0), 0},
-      {"all agree", {disk, disk, disk}, summary(4, 0, 0, 0, 0), 0},
+      {"all agree", {disk, named(disk, "B"), named(disk, "C")}, summary(4, 0, 0, 0, 0), 0},
       {"deleted data read normally is a good copy",
        {deleted, withData(disk, 10, 2, 1)},
        summary(4, 0, 0, 1, 0) + "  track 10: C 5 H 0 R 2 N 1: contested: a.d88 against b.d88, "
@@ -163,7 +169,7 @@ TEST(Merge, DecidesEachRecordFromItsGoodCopies) {
            "  track 10: C 5 H 0 R 4 N 1: recovered from b.d88 (a.d88: missing)\n",
        0},
       {"voted against the first dump",
-       {withData(disk, 10, 1, 1), disk, disk},
+       {withData(disk, 10, 1, 1), disk, named(disk, "C")},
        summary(4, 0, 1, 0, 0) +
            "  track 10: C 5 H 0 R 1 N 1: voted: b.d88 and c.d88 against a.d88\n",
        0},

@@ -1,0 +1,22 @@
+// What makes a list of dumps unfit to merge before any record is looked at:
+// a dump given twice, or a copy of another, counts once and is no second
+// witness; and two of the four disks are never one disk.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "d88/d88_reader.h"
+
+// "b.d88 is given twice" when a DUMP names the same file as an earlier one
+// (the same path, or the same file through a link); "c.d88 holds the same
+// bytes as b.d88" when it holds exactly the bytes of an earlier one; empty
+// when every dump is a witness of its own. `readers` are the dumps opened.
+std::string repeatedDump(const std::vector<std::string>& dumps,
+                         const std::vector<D88Reader>& readers);
+
+// "image 0 of b.d88 is not a dump of the disk in a.d88: Disk B, not Disk A"
+// when image `index` of two dumps is recognised as two different disks of
+// the four; empty otherwise. Selects the image in each.
+std::string otherKnownDisk(const std::vector<std::string>& dumps, std::vector<D88Reader>& readers,
+                           int index);

@@ -1,0 +1,44 @@
+// Where d88merge writes OUT: decided before anything is merged, so that OUT
+// is written where the user means and a device is never replaced by a file.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "extract/output_file.h"
+
+struct OutTarget {
+  // The file written: OUT itself, or the file a symbolic link OUT leads to,
+  // so that the link is kept and the temporary file lies beside that file.
+  std::string path;
+  // An existing device, FIFO or socket: written straight to, with no
+  // temporary file and no rename.
+  bool direct = false;
+};
+
+// Finds where `out` is written. False, with the message in `error`, when it
+// is standard output (`-`, or the same file), a folder, or a link that leads
+// nowhere it can end.
+bool findOutTarget(const std::string& out, OutTarget& target, std::string& error);
+
+// OUT while the merge runs. A file goes through a ReplacingFile beside the
+// target. A direct target is opened at once, but what is written is held
+// until commit, so that a run that fails half way writes nothing there
+// either.
+class OutFile {
+ public:
+  bool create(const OutTarget& target, std::string& reason);
+  void write(const unsigned char* data, std::size_t length);
+  bool commit(std::string& reason);
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  ReplacingFile replacing_;
+  std::unique_ptr<std::FILE, Closer> direct_;
+  std::vector<unsigned char> held_;
+};
