@@ -12,7 +12,8 @@
 #include "extract/console_texts.h"
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
-#include "extract/tool_arguments.h"
+#include "frontend/standard_output.h"
+#include "frontend/tool_arguments.h"
 
 namespace {
 
@@ -33,11 +34,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words = toolArguments(argc, argv);
   if (isOnlyArgument(words, "--help")) {
     std::fputs(HELP_TEXT, stdout);
-    return 0;
+    return finishRun("d88cut", 0);
   }
   if (isOnlyArgument(words, "--version")) {
     std::fputs("d88cut " D88CUT_VERSION "\n", stdout);
-    return 0;
+    return finishRun("d88cut", 0);
   }
   if (words.size() != 1) {
     std::fprintf(stderr, USAGE_TEXT, argc > 0 && argv[0] != nullptr ? argv[0] : "d88cut");
@@ -48,5 +49,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   ConsoleOutput output;
-  return cutAllImages(reader, output, stagingBuffer);
+  return finishRun("d88cut", cutAllImages(reader, output, stagingBuffer));
 }

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "d88/d88_reader.h"
-#include "extract/tool_arguments.h"
+#include "frontend/standard_output.h"
+#include "frontend/tool_arguments.h"
 #include "platform/console.h"
 #include "report/brief_text.h"
 #include "report/build_report.h"
@@ -51,7 +52,8 @@ struct Arguments {
   std::vector<std::string> files;
 };
 
-bool parseArguments(const std::vector<std::string>& words, Arguments& args) {
+// What is wrong with the argument list, or empty when nothing is.
+std::string parseArguments(const std::vector<std::string>& words, Arguments& args) {
   bool options = true;
   for (const std::string& word : words) {
     if (options && word == "--") {
@@ -67,13 +69,16 @@ bool parseArguments(const std::vector<std::string>& words, Arguments& args) {
     } else if (options && word == "--json") {
       args.json = true;
     } else if (options && word.size() > 1 && word[0] == '-') {
-      return false;  // an unknown option
+      return "unknown option " + word;
     } else {
       args.files.push_back(word);
     }
   }
-  if (args.brief && (args.report.tracks || args.report.map || args.json)) return false;
-  return args.asked.help || args.asked.version || !args.files.empty();
+  if (args.brief && args.report.tracks) return "--brief does not go with --tracks";
+  if (args.brief && args.report.map) return "--brief does not go with --map";
+  if (args.brief && args.json) return "--brief does not go with --json";
+  if (!args.asked.help && !args.asked.version && args.files.empty()) return "no FILE given";
+  return "";
 }
 
 // The report of one opened file: the full one, with --brief a line per
@@ -99,9 +104,9 @@ void complain(const std::string& message) {
 
 int main(int argc, char** argv) {
   Arguments args;
-  const bool understood = parseArguments(toolArguments(argc, argv), args);
+  const std::string wrong = parseArguments(toolArguments(argc, argv), args);
   int status = 0;
-  if (answerCommandLine(understood, args.asked, "d88info", USAGE, status)) return status;
+  if (answerCommandLine(wrong, args.asked, "d88info", USAGE, status)) return status;
 
   const bool headed = !args.brief && !args.json && args.files.size() > 1;
   bool anyReported = false;
@@ -132,5 +137,5 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
-  return status;
+  return finishRun("d88info", status);
 }

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "d88/d88_reader.h"
-#include "extract/tool_arguments.h"
+#include "frontend/standard_output.h"
+#include "frontend/tool_arguments.h"
 #include "merge/dump_checks.h"
 #include "merge/image_merge.h"
 #include "merge/merge_checks.h"
@@ -48,7 +49,8 @@ struct Arguments {
   std::vector<std::string> dumps;
 };
 
-bool parseArguments(const std::vector<std::string>& words, Arguments& args) {
+// What is wrong with the argument list, or empty when nothing is.
+std::string parseArguments(const std::vector<std::string>& words, Arguments& args) {
   bool options = true;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
@@ -57,15 +59,17 @@ bool parseArguments(const std::vector<std::string>& words, Arguments& args) {
     } else if (options && takeHelpOrVersion(word, args.asked)) {
       // taken
     } else if (options && word == "-o") {
-      if (args.out != nullptr || i + 1 == words.size()) return false;
+      if (args.out != nullptr) return "-o is given twice";
+      if (i + 1 == words.size()) return "-o needs a file";
       args.out = &words[++i];
     } else if (options && word.size() > 1 && word[0] == '-') {
-      return false;  // an unknown option
+      return "unknown option " + word;
     } else {
       args.dumps.push_back(word);
     }
   }
-  return args.asked.help || args.asked.version || !args.dumps.empty();
+  if (!args.asked.help && !args.asked.version && args.dumps.empty()) return "no DUMP given";
+  return "";
 }
 
 // "d88merge: MESSAGE" on standard error; the run then ends with status 1.
@@ -91,9 +95,9 @@ bool isOneOf(const std::string& out, const std::vector<std::string>& dumps) {
 int main(int argc, char** argv) {
   const std::vector<std::string> words = toolArguments(argc, argv);
   Arguments args;
-  const bool understood = parseArguments(words, args);
+  const std::string wrong = parseArguments(words, args);
   int status = 0;
-  if (answerCommandLine(understood, args.asked, "d88merge", USAGE, status)) return status;
+  if (answerCommandLine(wrong, args.asked, "d88merge", USAGE, status)) return status;
 
   std::vector<D88Reader> readers(args.dumps.size());
   for (std::size_t k = 0; k < readers.size(); ++k)
@@ -134,5 +138,5 @@ int main(int argc, char** argv) {
     report += "wrote " + *args.out + "\n";
   }
   writeText(stdout, report);
-  return allSettled && allWhole ? 0 : 1;
+  return finishRun("d88merge", allSettled && allWhole ? 0 : 1);
 }

@@ -199,13 +199,23 @@ TEST(D88info, CommandLineAndErrors) {
     EXPECT_EQ(version.err, "");
   }
 
-  const std::vector<std::vector<std::string>> wrong = {
-      {}, {"--tracks"}, {"-x", "a"}, {"a", "--bogus"}, {"--json", "--brief", "a"}};
-  for (const auto& args : wrong) {
-    const RunResult run = runD88info(args, dir.path());
+  // A wrong argument list says what was wrong, then shows the usage.
+  const struct {
+    std::vector<std::string> args;
+    const char* wrong;
+  } wrong[] = {
+      {{}, "no FILE given"},
+      {{"--tracks"}, "no FILE given"},
+      {{"-x", "a"}, "unknown option -x"},
+      {{"a", "--bogus"}, "unknown option --bogus"},
+      {{"--json", "--brief", "a"}, "--brief does not go with --json"},
+  };
+  for (const auto& c : wrong) {
+    SCOPED_TRACE(c.wrong);
+    const RunResult run = runD88info(c.args, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, help.out);
+    EXPECT_EQ(run.err, std::string("d88info: ") + c.wrong + "\n" + help.out);
   }
 
   const RunResult dashed = runD88info({"--", "-odd.d88"}, dir.path());

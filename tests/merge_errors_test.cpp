@@ -144,12 +144,15 @@ TEST(MergeErrors, WriteNothing) {
   const struct {
     std::vector<std::string> args;
     std::string err;
+    bool usage = false;  // the usage follows the message
   } cases[] = {
-      {{}, "usage"},
-      {{"-o"}, "usage"},
-      {{"-o", "out.d88"}, "usage"},
-      {{"-o", "x.d88", "-o", "y.d88", "b.d88"}, "usage"},
-      {{"--bogus", "b.d88"}, "usage"},
+      {{}, "d88merge: no DUMP given\n", true},
+      {{"-o"}, "d88merge: -o needs a file\n", true},
+      {{"b.d88", "-o"}, "d88merge: -o needs a file\n", true},
+      {{"-o", "out.d88"}, "d88merge: no DUMP given\n", true},
+      {{"-o", "x.d88", "-o", "y.d88", "b.d88"}, "d88merge: -o is given twice\n", true},
+      {{"--bogus", "b.d88"}, "d88merge: unknown option --bogus\n", true},
+      {{"b.d88", "-x"}, "d88merge: unknown option -x\n", true},
       {{"-o", "out.d88", "b.d88", "missing.d88"},
        "d88merge: cannot open missing.d88: No such file or directory\n"},
       {{"-o", "out.d88", "b.d88", "."}, "d88merge: cannot open .: Is a directory\n"},
@@ -187,6 +190,12 @@ TEST(MergeErrors, WriteNothing) {
       {{"-o", "folder-link", "b.d88"}, "d88merge: cannot write folder-link: Is a directory\n"},
       {{"-o", "loop", "b.d88"}, "d88merge: cannot write loop: Too many levels of symbolic links\n"},
   };
+  std::string usage;
+  {
+    ScratchDir dir;
+    usage = runD88merge({"--help"}, dir.path()).out;
+    ASSERT_EQ(usage.rfind("Usage: d88merge [-o OUT] DUMP...\n", 0), 0u);
+  }
   for (const auto& c : cases) {
     std::string shown;
     for (const std::string& arg : c.args) shown += arg + " ";
@@ -202,10 +211,7 @@ TEST(MergeErrors, WriteNothing) {
     const RunResult run = runD88merge(c.args, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    if (c.err == "usage")
-      EXPECT_EQ(run.err.rfind("Usage: d88merge [-o OUT] DUMP...\n", 0), 0u) << run.err;
-    else
-      EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.err, c.usage ? c.err + usage : c.err);
     EXPECT_EQ(dir.entries(), before) << "no file made, none removed";
     EXPECT_EQ(readFileBytes(dir.file("out.d88")), Bytes(10, 0x33));
     EXPECT_EQ(readFileBytes(dir.file("b.d88")), files[0].second);

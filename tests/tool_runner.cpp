@@ -43,7 +43,8 @@ RunResult runProgram(const std::string& program, const std::string& argv0,
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string& outFile = options.standardOutput.empty() ? outPath : options.standardOutput;
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err =
         options.mergeOutput ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int in = open("/dev/null", O_RDONLY);
@@ -74,12 +75,14 @@ RunResult runD88cut(const std::vector<std::string>& args, const std::string& dir
   return runProgram(D88CUT_PATH, "d88cut", args, directory, options);
 }
 
-RunResult runD88info(const std::vector<std::string>& args, const std::string& directory) {
-  return runProgram(D88INFO_PATH, "d88info", args, directory);
+RunResult runD88info(const std::vector<std::string>& args, const std::string& directory,
+                     const RunOptions& options) {
+  return runProgram(D88INFO_PATH, "d88info", args, directory, options);
 }
 
-RunResult runD88merge(const std::vector<std::string>& args, const std::string& directory) {
-  return runProgram(D88MERGE_PATH, "d88merge", args, directory);
+RunResult runD88merge(const std::vector<std::string>& args, const std::string& directory,
+                      const RunOptions& options) {
+  return runProgram(D88MERGE_PATH, "d88merge", args, directory, options);
 }
 
 }  // namespace d88test

@@ -14,6 +14,7 @@ namespace d88test {
 struct RunOptions {
   bool mergeOutput = false;           // standard error into the standard output capture
   std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  std::string standardOutput = "";    // a file for standard output instead of the capture
 };
 
 struct RunResult {
@@ -31,8 +32,10 @@ RunResult runProgram(const std::string& program, const std::string& argv0,
 // `directory`.
 RunResult runD88cut(const std::vector<std::string>& args, const std::string& directory,
                     const RunOptions& options = {});
-RunResult runD88info(const std::vector<std::string>& args, const std::string& directory);
-RunResult runD88merge(const std::vector<std::string>& args, const std::string& directory);
+RunResult runD88info(const std::vector<std::string>& args, const std::string& directory,
+                     const RunOptions& options = {});
+RunResult runD88merge(const std::vector<std::string>& args, const std::string& directory,
+                      const RunOptions& options = {});
 
 Bytes readFileBytes(const std::string& path);
 std::string readFileText(const std::string& path);

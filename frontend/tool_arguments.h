@@ -18,8 +18,10 @@ struct HelpOrVersion {
 // Takes `word` when it is --help or --version.
 bool takeHelpOrVersion(const std::string& word, HelpOrVersion& asked);
 
-// Answers a command line that asks for no work: one that was not understood
-// (`usage` on standard error, status 1), --help (`usage` on standard output)
-// or --version ("TOOL VERSION"), both status 0. False when there is work.
-bool answerCommandLine(bool understood, const HelpOrVersion& asked, const char* tool,
+// Answers a command line that asks for no work: one with something `wrong`
+// ("TOOL: WRONG" and `usage` on standard error, status 1), --help (`usage`
+// on standard output) or --version ("TOOL VERSION"), both status 0 once
+// written (finishRun). False when there is work: `wrong` is empty and
+// neither was asked.
+bool answerCommandLine(const std::string& wrong, const HelpOrVersion& asked, const char* tool,
                        const char* usage, int& status);

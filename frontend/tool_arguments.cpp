@@ -1,7 +1,8 @@
-#include "extract/tool_arguments.h"
+#include "frontend/tool_arguments.h"
 
 #include <cstdio>
 
+#include "frontend/standard_output.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 
@@ -21,17 +22,18 @@ bool takeHelpOrVersion(const std::string& word, HelpOrVersion& asked) {
   return true;
 }
 
-bool answerCommandLine(bool understood, const HelpOrVersion& asked, const char* tool,
+bool answerCommandLine(const std::string& wrong, const HelpOrVersion& asked, const char* tool,
                        const char* usage, int& status) {
-  if (!understood) {
+  if (!wrong.empty()) {
+    writeText(stderr, std::string(tool) + ": " + wrong + "\n");
     std::fputs(usage, stderr);
     status = 1;
   } else if (asked.help) {
     std::fputs(usage, stdout);
-    status = 0;
+    status = finishRun(tool, 0);
   } else if (asked.version) {
     std::printf("%s %s\n", tool, D88CUT_VERSION);
-    status = 0;
+    status = finishRun(tool, 0);
   } else {
     return false;
   }
