@@ -56,10 +56,15 @@ void markForRemoval(HANDLE file) {
   SetFileInformationByHandle(file, FileDispositionInfo, &removal, sizeof removal);
 }
 
-BOOL WINAPI removeTemporaryAndEnd(DWORD) {
+// Ends the process as the system's own handler would, but without the
+// run-time library's clean-up, which could wait for a lock that the
+// interrupted thread holds: as a signal ends a POSIX process.
+BOOL WINAPI removeTemporaryAndEnd(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   AcquireSRWLockExclusive(&guard);
   if (temporary != INVALID_HANDLE_VALUE) markForRemoval(temporary);
-  return FALSE;  // the system's own handler then ends the process
+  TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+  return TRUE;
 }
 
 void watchInterrupts() {

@@ -13,10 +13,16 @@ import sys
 import tempfile
 
 
+def command(tool):
+    """The words that start a tool: its path, or a list such as ["wine", "d88cut.exe"]."""
+    words = [tool] if isinstance(tool, str) else list(tool)
+    return words[:-1] + [os.path.abspath(words[-1])]
+
+
 def cut(tool, path):
     """d88cut's run on path, and the SHA-256 of each file it wrote."""
     with tempfile.TemporaryDirectory() as scratch:
-        run = subprocess.run([os.path.abspath(tool), os.path.abspath(path)], cwd=scratch,
+        run = subprocess.run(command(tool) + [os.path.abspath(path)], cwd=scratch,
                              stdin=subprocess.DEVNULL, capture_output=True)
         written = {}
         for name in sorted(os.listdir(scratch)):
@@ -29,7 +35,7 @@ def merge_problems(merge, tool, path, written):
     """What is wrong with d88merge's merge of path on its own, and how it came back."""
     with tempfile.TemporaryDirectory() as scratch:
         merged = os.path.join(scratch, "merged.d88")
-        run = subprocess.run([os.path.abspath(merge), "-o", merged, os.path.abspath(path)],
+        run = subprocess.run(command(merge) + ["-o", merged, os.path.abspath(path)],
                              stdin=subprocess.DEVNULL, capture_output=True)
         # Status 1 says a record stays unresolved, as on a disk dumped with read errors.
         if run.returncode not in (0, 1) or run.stderr or not os.path.exists(merged):

@@ -1,0 +1,358 @@
+#!/usr/bin/env python3
+"""Runs the Windows executables under wine and checks them against the native
+tools: the same bytes on standard output and standard error, the same exit
+status and the same files, LF line endings included. Covers the interop
+folder through d88cut.exe (when given), d88info.exe and d88merge.exe on the
+sample and the damaged dumps, d88cut.exe over existing files and in a folder
+it cannot write, file names with Japanese characters and with characters
+outside the ANSI code page as DUMP, FILE, OUT and current folder, with the
+prefix in a Japanese (932) and a Western (1252) locale, paths shown on a
+console, and Ctrl+C while d88merge writes.
+
+usage: wine_check.py NATIVE_BUILD WINDOWS_BUILD [INTEROP_FOLDER]"""
+
+import fcntl
+import filecmp
+import os
+import pwd
+import re
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+import interop_check
+
+# The locale that wine takes the ANSI code page from, and that code page.
+LOCALES = {"ja_JP.UTF-8": 932, "en_US.UTF-8": 1252}
+WESTERN = "en_US.UTF-8"
+
+# Names with Japanese characters, and with characters no ANSI code page
+# holds at once (Japanese with Korean) or at all (an emoji).
+DUMP1 = "ディスク1.d88"
+DUMP2 = "디스크😀.d88"
+OUT = "修復😀.d88"
+FOLDER = "フォルダ한글😀"
+MISSING = "無い😀.d88"
+LINK = "リンク😀.d88"
+# Shown on a console: wine's console writes no character beyond U+FFFF.
+CONSOLE_NAME = "한국어ディスク.d88"
+
+
+class Tools:
+    """The native tools and the Windows ones under one wine prefix."""
+
+    def __init__(self, native, windows, scratch):
+        self.native = os.path.abspath(native)
+        self.windows = os.path.abspath(windows)
+        self.scratch = scratch
+        self.env = dict(os.environ, WINEPREFIX=os.path.join(scratch, "prefix"), WINEDEBUG="-all",
+                        LOCPATH=os.path.join(scratch, "locales"))
+        os.makedirs(self.env["LOCPATH"])
+        for locale in LOCALES:
+            language, charset = locale.split(".")
+            subprocess.run(["localedef", "-i", language, "-f", charset,
+                            os.path.join(self.env["LOCPATH"], locale)], check=True)
+        self.boot(self.env)
+
+    @staticmethod
+    def boot(env, **user):
+        """Creates the prefix and keeps its server and services running for
+        every run, instead of starting and stopping them for each; they hold
+        no pipe of ours, so that a run ends when its tool does."""
+        quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+                 "stderr": subprocess.DEVNULL}
+        os.makedirs(env["WINEPREFIX"])
+        if user:
+            os.chown(env["WINEPREFIX"], user["user"], user["group"])
+        subprocess.run(["wineserver", "-p"], env=env, check=True, **quiet, **user)
+        subprocess.run(["wine", "wineboot", "-i"], env=env, check=True, **quiet, **user)
+
+    def exe(self, tool):
+        return os.path.join(self.windows, tool + ".exe")
+
+    def wine(self, tool, args, cwd, locale=WESTERN, env=None, **options):
+        options.setdefault("stdin", subprocess.DEVNULL)
+        options.setdefault("capture_output", True)
+        run_env = dict(env or self.env, LC_ALL=locale)
+        return subprocess.run(["wine", self.exe(tool)] + args, cwd=cwd, env=run_env, **options)
+
+    def run(self, tool, args, cwd, **options):
+        return subprocess.run([os.path.join(self.native, tool)] + args, cwd=cwd,
+                              stdin=subprocess.DEVNULL, capture_output=True, **options)
+
+    def stop(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
+
+
+def differences(native, windows):
+    """How the Windows run differs from the native one."""
+    found = []
+    if windows.returncode != native.returncode:
+        found.append(f"exit status {windows.returncode}, native {native.returncode}")
+    for stream in ("stdout", "stderr"):
+        ours, theirs = getattr(windows, stream), getattr(native, stream)
+        if ours != theirs:
+            found.append(f"{stream} {ours[:300]!r}, native {theirs[:300]!r}")
+    return found
+
+
+def folder_differences(native, windows):
+    """Files that differ between two folders, byte for byte, or that only one holds."""
+    ours, theirs = set(os.listdir(windows)), set(os.listdir(native))
+    found = [f"only natively: {name}" for name in sorted(theirs - ours)]
+    found += [f"only on Windows: {name}" for name in sorted(ours - theirs)]
+    for name in sorted(ours & theirs):
+        paths = [os.path.join(folder, name) for folder in (native, windows)]
+        if all(os.path.isfile(path) for path in paths) and not filecmp.cmp(*paths, shallow=False):
+            found.append(f"differs: {name}")
+    return found
+
+
+def twin_folders(scratch, name, files=()):
+    """A folder for the native run and one for the Windows run, each with `files`."""
+    pair = []
+    for side in ("native", "windows"):
+        folder = os.path.join(scratch, name, side)
+        os.makedirs(folder)
+        for source, target in files:
+            shutil.copyfile(source, os.path.join(folder, target))
+        pair.append(folder)
+    return pair
+
+
+class Check:
+    def __init__(self):
+        self.failures = 0
+        self.last = time.monotonic()
+
+    def report(self, name, problems):
+        now = time.monotonic()
+        print(f"{'ok' if not problems else 'FAILED'}: {name} ({now - self.last:.1f} s)")
+        self.last = now
+        for problem in problems:
+            print(f"  {problem}")
+        self.failures += bool(problems)
+
+
+def check_reports(tools, check, inputs):
+    """d88info's reports, d88merge's merge and d88cut's text, as the native tools'."""
+    files = [("sample.d88", "sample.d88"), ("a1.d88", "a1.d88"), ("a2.d88", "a2.d88")]
+    files = [(os.path.join(inputs, source), target) for source, target in files]
+    native, windows = twin_folders(tools.scratch, "reports", files)
+    names = ["sample.d88", "a1.d88", "a2.d88"]
+    for args in (["--brief"] + names, ["--tracks", "--map"] + names):
+        ours = tools.wine("d88info", args, windows)
+        problems = differences(tools.run("d88info", args, native), ours)
+        if b"\r" in ours.stdout:
+            problems.append("a line ends in CR LF")
+        check.report("d88info.exe " + " ".join(args), problems)
+
+    args = ["-o", "merged.d88", "a1.d88", "a2.d88"]
+    problems = differences(tools.run("d88merge", args, native), tools.wine("d88merge", args, windows))
+    check.report("d88merge.exe " + " ".join(args), problems + folder_differences(native, windows))
+
+    native, windows = twin_folders(tools.scratch, "cut")
+    args = [os.path.join(inputs, "sample.d88")]
+    problems = differences(tools.run("d88cut", args, native), tools.wine("d88cut", args, windows))
+    check.report("d88cut.exe sample.d88: the same Shift_JIS text and files",
+                 problems + folder_differences(native, windows))
+
+
+def check_replacing(tools, check, inputs):
+    """A second run replaces the files of the first and leaves nothing else."""
+    native, windows = twin_folders(tools.scratch, "replace")
+    sample = [os.path.join(inputs, "sample.d88")]
+    tools.run("d88cut", sample, native)
+    for name in os.listdir(native):
+        with open(os.path.join(windows, name), "wb") as f:
+            f.write(b"an older file")
+    problems = differences(tools.run("d88cut", sample, native), tools.wine("d88cut", sample, windows))
+    check.report("d88cut.exe over the files of an earlier run replaces them",
+                 problems + folder_differences(native, windows))
+
+
+def unwritable_folder_runner(tools):
+    """How to run the tools where they cannot write a folder: as nobody when
+    we are root (root writes anywhere), else with the folder made read-only."""
+    if os.geteuid() != 0:
+        return {}, tools.env, lambda folder: os.chmod(folder, 0o555)
+    nobody = pwd.getpwnam("nobody")
+    user = {"user": nobody.pw_uid, "group": nobody.pw_gid, "extra_groups": []}
+    home = os.path.join(tools.scratch, "nobody")
+    os.makedirs(home)
+    os.chown(home, nobody.pw_uid, nobody.pw_gid)
+    env = dict(tools.env, HOME=home, WINEPREFIX=os.path.join(home, "prefix"))
+    Tools.boot(env, **user)
+    return user, env, lambda folder: None
+
+
+def check_unwritable(tools, check, inputs):
+    """A folder that cannot be written: d88cut's error, and the old files stay."""
+    os.chmod(tools.scratch, 0o755)  # so that another user reaches the tools and the input
+    user, env, lock = unwritable_folder_runner(tools)
+    native, windows = twin_folders(tools.scratch, "unwritable")
+    sample = [os.path.join(inputs, "sample.d88")]
+    tools.run("d88cut", sample, native)
+    for name in os.listdir(native):
+        shutil.copyfile(os.path.join(native, name), os.path.join(windows, name))
+        for folder in (native, windows):
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(b"the old " + name.encode())
+    for folder in (native, windows):
+        lock(folder)
+    problems = differences(tools.run("d88cut", sample, native, **user),
+                           tools.wine("d88cut", sample, windows, env=env, **user))
+    problems += folder_differences(native, windows)
+    with open(os.path.join(windows, "DRIVER"), "rb") as f:
+        if f.read() != b"the old DRIVER":
+            problems.append("DRIVER changed")
+    check.report("d88cut.exe in a folder it cannot write", problems)
+    for folder in (native, windows):
+        os.chmod(folder, 0o755)
+    subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL, **user)
+
+
+def code_page_problems(tools, locale, folder):
+    """Whether wine runs with the ANSI code page of `locale`: d88cut's usage
+    line shows its own name as the ANSI command line holds it."""
+    named = os.path.join(folder, "カット.exe")
+    shutil.copyfile(tools.exe("d88cut"), named)
+    run = subprocess.run(["wine", named], cwd=folder, env=dict(tools.env, LC_ALL=locale),
+                         stdin=subprocess.DEVNULL, capture_output=True)
+    os.remove(named)
+    expected = "カット".encode("cp932") if LOCALES[locale] == 932 else b"???.exe"
+    return [] if expected in run.stderr else [f"not code page {LOCALES[locale]}: {run.stderr!r}"]
+
+
+def check_names(tools, check, inputs, locale):
+    """Any file name as DUMP, FILE, OUT and current folder."""
+    files = [(os.path.join(inputs, "a1.d88"), DUMP1), (os.path.join(inputs, "a2.d88"), DUMP2)]
+    native, windows = twin_folders(tools.scratch, "names-" + locale, files)
+    check.report(f"{locale}: wine's ANSI code page", code_page_problems(tools, locale, windows))
+
+    def same(name, tool, args, compare_folders=False):
+        problems = differences(tools.run(tool, args, native),
+                               tools.wine(tool, args, windows, locale))
+        if compare_folders:
+            problems += folder_differences(native, windows)
+        check.report(f"{locale}: {name}", problems)
+
+    same("d88info.exe --brief with such names, one missing",
+         "d88info", ["--brief", DUMP1, DUMP2, MISSING])
+    same("d88info.exe's headed reports", "d88info", [DUMP1, DUMP2])
+    same("d88merge.exe -o OUT of such dumps", "d88merge", ["-o", OUT, DUMP1, DUMP2], True)
+    same("d88merge.exe -o DUMP is refused", "d88merge", ["-o", DUMP1, DUMP1, DUMP2], True)
+    for folder in (native, windows):
+        os.link(os.path.join(folder, DUMP1), os.path.join(folder, LINK))
+    same("d88merge.exe -o a hard link to a DUMP is refused",
+         "d88merge", ["-o", LINK, DUMP1, DUMP2], True)
+
+    for folder in (native, windows):
+        os.makedirs(os.path.join(folder, FOLDER))
+    problems = differences(tools.run("d88cut", ["../" + DUMP2], os.path.join(native, FOLDER)),
+                           tools.wine("d88cut", ["../" + DUMP2], os.path.join(windows, FOLDER),
+                                      locale))
+    problems += folder_differences(os.path.join(native, FOLDER), os.path.join(windows, FOLDER))
+    check.report(f"{locale}: d88cut.exe FILE in a current folder with such a name", problems)
+
+
+def console_text(tools, args, cwd, locale):
+    """What a tool shows on a console (a terminal that wine's console draws
+    on), without the terminal's control sequences and carriage returns."""
+    master, slave = os.openpty()
+    # Wide enough that no line wraps.
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 300, 0, 0))
+    run = subprocess.Popen(["wine", tools.exe("d88info")] + args, cwd=cwd, stdin=slave,
+                           stdout=slave, stderr=slave, env=dict(tools.env, LC_ALL=locale))
+    os.close(slave)
+    shown = b""
+    while select.select([master], [], [], 30)[0]:
+        try:
+            piece = os.read(master, 65536)
+        except OSError:  # the terminal closed
+            break
+        if not piece:
+            break
+        shown += piece
+    run.wait()
+    os.close(master)
+    return re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]|\r", b"", shown)
+
+
+def check_console(tools, check, inputs):
+    """A path shows on a console as typed, whatever the console's code page."""
+    files = [(os.path.join(inputs, "a1.d88"), CONSOLE_NAME)]
+    native, windows = twin_folders(tools.scratch, "console", files)
+    args = ["--brief", CONSOLE_NAME, "無い.d88"]
+    run = tools.run("d88info", args, native)
+    expected = run.stdout + run.stderr
+    for locale in LOCALES:
+        shown = console_text(tools, args, windows, locale)
+        problems = [] if shown == expected else [f"shows {shown!r}, expected {expected!r}"]
+        check.report(f"{locale}: d88info.exe on a console shows the paths as typed", problems)
+
+
+def check_interrupt(tools, check):
+    """Ctrl+C while d88merge.exe writes OUT: no temporary file, the old OUT whole."""
+    folder = os.path.join(tools.scratch, "interrupt")
+    os.makedirs(folder)
+    subprocess.run([os.path.join(tools.native, "bench", "make_bench_input"), "dumps", "64", folder],
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(os.path.join(folder, OUT), "wb") as f:
+        f.write(b"the old OUT")
+    # wine gives a process a console, which the event needs, only on a terminal.
+    master, slave = os.openpty()
+    args = [folder, tools.exe("d88merge"), "-o", OUT, "dump1.d88", "dump2.d88", "dump3.d88"]
+    run = subprocess.run(["wine", tools.exe("console_interrupt")] + args, cwd=folder,
+                         env=dict(tools.env, LC_ALL=WESTERN), stdin=slave, capture_output=True)
+    os.close(slave)
+    os.close(master)
+    problems = [] if run.returncode == 0 else [f"{run.stdout!r} {run.stderr!r}"]
+    left = sorted(os.listdir(folder))
+    if left != sorted(["dump1.d88", "dump2.d88", "dump3.d88", OUT]):
+        problems.append(f"left behind: {left}")
+    with open(os.path.join(folder, OUT), "rb") as f:
+        if f.read() != b"the old OUT":
+            problems.append("OUT changed")
+    check.report("Ctrl+C while d88merge.exe writes OUT", problems)
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        sys.exit(__doc__.rsplit("\n\n", 1)[1])
+    check = Check()
+    with tempfile.TemporaryDirectory() as scratch:
+        tools = Tools(sys.argv[1], sys.argv[2], scratch)
+        try:
+            inputs = os.path.join(scratch, "inputs")
+            os.makedirs(inputs)
+            make_sample = os.path.join(tools.native, "sample", "make_sample")
+            subprocess.run([make_sample, os.path.join(inputs, "sample.d88")], check=True)
+            subprocess.run([make_sample, "--damaged", os.path.join(inputs, "a1.d88"),
+                            os.path.join(inputs, "a2.d88")], check=True)
+
+            if len(sys.argv) == 4:
+                os.environ.update(tools.env, LC_ALL=WESTERN)
+                check.report("interop through d88cut.exe",
+                             [] if interop_check.check(["wine", tools.exe("d88cut")], sys.argv[3])
+                             else ["see above"])
+            check_reports(tools, check, inputs)
+            check_replacing(tools, check, inputs)
+            for locale in LOCALES:
+                check_names(tools, check, inputs, locale)
+            check_console(tools, check, inputs)
+            check_interrupt(tools, check)
+            check_unwritable(tools, check, inputs)
+        finally:
+            tools.stop()
+    print(f"wine: {check.failures} failed")
+    return check.failures == 0
+
+
+if __name__ == "__main__":
+    sys.exit(0 if main() else 1)
