@@ -4,17 +4,12 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/native_path.h"
 #include "platform/temporary_file.h"
 
 namespace {
 
 constexpr int MAX_TEMPORARY_NAMES = 1000;
-
-#ifdef _WIN32
-constexpr const char* PATH_SEPARATORS = "/\\:";
-#else
-constexpr const char* PATH_SEPARATORS = "/";
-#endif
 
 std::string systemReason(int error) {
   return std::generic_category().message(error != 0 ? error : EIO);
@@ -23,9 +18,8 @@ std::string systemReason(int error) {
 // Where the temporary file for `path` goes: beside it, in the same folder,
 // so that the rename stays within one file system.
 std::string temporaryNameFor(const std::string& path, int attempt) {
-  std::size_t slash = path.find_last_of(PATH_SEPARATORS);
-  slash = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, slash) + "." + path.substr(slash) + ".d88cut-" + std::to_string(attempt) +
+  const std::size_t name = nameStart(path);
+  return path.substr(0, name) + "." + path.substr(name) + ".d88cut-" + std::to_string(attempt) +
          ".tmp";
 }
 

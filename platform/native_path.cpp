@@ -12,6 +12,15 @@ std::filesystem::path nativePath(const std::string& path) {
 #endif
 }
 
+std::size_t nameStart(const std::string& path) {
+#ifdef _WIN32
+  const std::size_t separator = path.find_last_of("/\\:");
+#else
+  const std::size_t separator = path.find_last_of('/');
+#endif
+  return separator == std::string::npos ? 0 : separator + 1;
+}
+
 std::FILE* openFile(const std::string& path, const char* mode) {
 #ifdef _WIN32
   return _wfopen(wideFromUtf8(path).c_str(), wideFromUtf8(mode).c_str());

@@ -3,6 +3,7 @@
 // renamed, compared or removed.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,10 @@
 // of the name (the narrow one knows only the ANSI code page); elsewhere the
 // bytes as they are.
 std::filesystem::path nativePath(const std::string& path);
+
+// Where the last name of `path` starts, after its folder: 0 without one.
+// Windows takes \\ and a drive's colon as separators too.
+std::size_t nameStart(const std::string& path);
 
 // std::fopen of a UTF-8 path (_wfopen on Windows); errno tells why not.
 std::FILE* openFile(const std::string& path, const char* mode);

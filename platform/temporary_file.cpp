@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/native_path.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -77,8 +78,7 @@ void watchInterrupts() {
 // The name without its folder: renaming through the handle to a bare name
 // keeps the file in its folder, which is where the temporary file lies.
 std::wstring nameInFolder(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\:");
-  return wideFromUtf8(slash == std::string::npos ? path : path.substr(slash + 1));
+  return wideFromUtf8(path.substr(nameStart(path)));
 }
 
 bool renameThrough(HANDLE file, const std::wstring& name) {
