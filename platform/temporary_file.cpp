@@ -134,8 +134,13 @@ bool renameTemporary(const std::string& path, int& error) {
   temporary = INVALID_HANDLE_VALUE;
   ReleaseSRWLockExclusive(&guard);
   CloseHandle(file);
-  if (!renamed) error = errnoFrom(reason);
-  return renamed;
+  if (renamed) return true;
+  // Windows refuses to replace a folder as it refuses what it may not
+  // touch; the reason POSIX gives says more.
+  const DWORD standing = GetFileAttributesW(wideFromUtf8(path).c_str());
+  const bool folder = standing != INVALID_FILE_ATTRIBUTES && (standing & FILE_ATTRIBUTE_DIRECTORY);
+  error = reason == ERROR_ACCESS_DENIED && folder ? EISDIR : errnoFrom(reason);
+  return false;
 }
 
 void removeTemporary() {

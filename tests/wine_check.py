@@ -175,6 +175,14 @@ def check_replacing(tools, check, inputs):
     check.report("d88cut.exe over the files of an earlier run replaces them",
                  problems + folder_differences(native, windows))
 
+    # A folder where a file would go stays, with d88cut's error; the others are replaced.
+    for folder in (native, windows):
+        os.remove(os.path.join(folder, "MUS100"))
+        os.makedirs(os.path.join(folder, "MUS100"))
+    problems = differences(tools.run("d88cut", sample, native), tools.wine("d88cut", sample, windows))
+    check.report("d88cut.exe with a folder standing where a file goes",
+                 problems + folder_differences(native, windows))
+
 
 def unwritable_folder_runner(tools):
     """How to run the tools where they cannot write a folder: as nobody when
@@ -245,6 +253,9 @@ def check_names(tools, check, inputs, locale):
     same("d88info.exe --brief with such names, one missing",
          "d88info", ["--brief", DUMP1, DUMP2, MISSING])
     same("d88info.exe's headed reports", "d88info", [DUMP1, DUMP2])
+    for folder in (native, windows):
+        os.makedirs(os.path.join(folder, FOLDER))
+    same("d88info.exe of a folder with such a name", "d88info", [FOLDER])
     same("d88merge.exe -o OUT of such dumps", "d88merge", ["-o", OUT, DUMP1, DUMP2], True)
     same("d88merge.exe -o DUMP is refused", "d88merge", ["-o", DUMP1, DUMP1, DUMP2], True)
     for folder in (native, windows):
@@ -252,8 +263,6 @@ def check_names(tools, check, inputs, locale):
     same("d88merge.exe -o a hard link to a DUMP is refused",
          "d88merge", ["-o", LINK, DUMP1, DUMP2], True)
 
-    for folder in (native, windows):
-        os.makedirs(os.path.join(folder, FOLDER))
     problems = differences(tools.run("d88cut", ["../" + DUMP2], os.path.join(native, FOLDER)),
                            tools.wine("d88cut", ["../" + DUMP2], os.path.join(windows, FOLDER),
                                       locale))
