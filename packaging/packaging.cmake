@@ -7,6 +7,8 @@
 # D88CUT_DEBIAN_LAYOUT the man pages gzipped and the copyright and changelog
 # in share/doc/d88cut/, as a Debian package has them.
 
+set(D88CUT_PACKAGE_CONTACT "The d88cut project <d88cut@d88cut.invalid>"
+    CACHE STRING "The maintainer of the packages: the project, never a person; set its address when publishing")
 option(D88CUT_DEBIAN_LAYOUT "Install man pages gzipped, and copyright and changelog.gz in the doc folder" OFF)
 
 set(tools d88cut d88info d88merge)
@@ -51,8 +53,18 @@ elseif(D88CUT_DEBIAN_LAYOUT)
     d88cut_gzip(${PROJECT_BINARY_DIR}/man/${page}.1 ${PROJECT_BINARY_DIR}/gz/${page}.1.gz)
     list(APPEND gzippedPages ${PROJECT_BINARY_DIR}/gz/${page}.1.gz)
   endforeach()
+  # A package's changelog.gz is read as a Debian changelog, so it is made
+  # from CHANGELOG.md in that format.
+  set(debianChangelog ${PROJECT_BINARY_DIR}/debian/changelog)
+  add_custom_command(OUTPUT ${debianChangelog}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUTPUT=${debianChangelog}
+            -DPACKAGE=d88cut -DMAINTAINER=${D88CUT_PACKAGE_CONTACT}
+            -P ${PROJECT_SOURCE_DIR}/packaging/debian_changelog.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/packaging/debian_changelog.cmake
+    COMMENT "Writing CHANGELOG.md as a Debian changelog"
+    VERBATIM)
   set(changelog ${PROJECT_BINARY_DIR}/gz/changelog.gz)
-  d88cut_gzip(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${changelog})
+  d88cut_gzip(${debianChangelog} ${changelog})
   add_custom_target(gzipped_docs ALL DEPENDS ${gzippedPages} ${changelog})
   install(FILES ${gzippedPages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -79,8 +91,6 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
-set(D88CUT_PACKAGE_CONTACT "The d88cut project <d88cut@d88cut.invalid>"
-    CACHE STRING "The maintainer of the packages: the project, never a person; set its address when publishing")
 set(CPACK_PACKAGE_CONTACT ${D88CUT_PACKAGE_CONTACT})
 
 if(WIN32)
