@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Runs each example command of the README and the man pages, in a folder of
+the dumps `make_sample --examples` writes, and compares what it prints with
+the text shown under it. A line "…" (or "...") stands for any number of
+lines; a line with "…" (or " ... ") inside it for any text between its two
+ends. Without an elision at its end, the output must end where the text
+does. `find` lists a folder in no set order, so its lines are compared
+sorted. A command whose program is missing here (jq) is skipped, and said.
+
+usage: doc_examples.py SOURCE_DIR TOOLS_DIR MAKE_SAMPLE"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ELLIPSES = ("…", "...")
+
+
+def unroff(line):
+    for escape, text in (("\\(aq", "'"), ("\\(mu", "×"), ("\\-", "-"), ("\\&", ""), ("\\e", "\\")):
+        line = line.replace(escape, text)
+    return line
+
+
+def man_examples(path):
+    """(command, expected lines) of every "$ " line between .nf and .fi."""
+    examples, inside = [], False
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if line == ".nf":
+                inside, current = True, None
+            elif line == ".fi":
+                inside = False
+            elif inside and line.startswith("$ "):
+                current = (unroff(line[2:]), [])
+                examples.append(current)
+            elif inside and current is not None:
+                current[1].append(unroff(line))
+    return examples
+
+
+def readme_blocks(path):
+    """As readme_examples, with each block's commands kept apart from the next block's text."""
+    examples, inside, current = [], False, None
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if line.startswith("```"):
+                inside, current = not inside, None
+            elif inside and line.startswith("$ "):
+                current = (line[2:], [])
+                examples.append(current)
+            elif inside and current is not None:
+                current[1].append(line)
+    return examples
+
+
+def matches(shown, line):
+    if shown == line:
+        return True
+    for ellipsis in ELLIPSES:
+        marker = ellipsis if ellipsis == "…" else " ... "
+        if marker in shown:
+            head, tail = shown.split(marker, 1)
+            if ellipsis != "…":
+                head, tail = head + " ", " " + tail
+            return len(line) >= len(head) + len(tail) and line.startswith(head) and line.endswith(tail)
+    return False
+
+
+def differences(shown, printed):
+    """Why the printed lines are not what the shown lines say, or None."""
+    at, gap = 0, False
+    for want in shown:
+        if want.strip() in ELLIPSES:
+            gap = True
+            continue
+        while gap and at < len(printed) and not matches(want, printed[at]):
+            at += 1
+        if at >= len(printed):
+            return f"no line {want!r}"
+        if not matches(want, printed[at]):
+            return f"{printed[at]!r} where the text shows {want!r}"
+        at, gap = at + 1, False
+    if shown and not gap and at < len(printed):
+        return f"more lines than shown, from {printed[at]!r}"
+    return None
+
+
+def main(source, tools, make_sample):
+    examples = [("README.md", example) for example in readme_blocks(os.path.join(source, "README.md"))]
+    for page in ("d88cut.1.in", "d88info.1.in", "d88merge.1.in"):
+        examples += [(page, example) for example in man_examples(os.path.join(source, "man", page))]
+    failures = 0
+    with tempfile.TemporaryDirectory() as scratch:
+        subprocess.run([make_sample, "--examples", scratch], check=True)
+        # The README runs make_sample from a build folder.
+        os.makedirs(os.path.join(scratch, "build", "sample"))
+        os.symlink(os.path.abspath(make_sample), os.path.join(scratch, "build", "sample", "make_sample"))
+        env = dict(os.environ, PATH=os.path.abspath(tools) + os.pathsep + os.environ.get("PATH", ""),
+                   LC_ALL="C.UTF-8")
+        for where, (command, shown) in examples:
+            missing = [tool for tool in ("jq",) if re.search(rf"\| *{tool}\b", command) and not shutil.which(tool)]
+            if missing:
+                print(f"skipped: {where}: {command} (no {missing[0]} here)")
+                continue
+            run = subprocess.run(["bash", "-c", command], cwd=scratch, env=env,
+                                 stdin=subprocess.DEVNULL, capture_output=True)
+            printed = run.stdout.decode("utf-8", "replace").splitlines()
+            if command.startswith("find "):
+                shown, printed = sorted(shown), sorted(printed)
+            problem = differences(shown, printed)
+            print(f"{'ok' if problem is None else 'FAILED'}: {where}: {command}")
+            if problem is not None:
+                print(f"  {problem}")
+                failures += 1
+    print(f"examples: {len(examples) - failures} shown right or skipped, {failures} not")
+    return failures == 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit(__doc__.splitlines()[-1])
+    sys.exit(0 if main(*sys.argv[1:]) else 1)
