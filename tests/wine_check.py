@@ -11,6 +11,7 @@ console, and Ctrl+C while d88merge writes.
 
 usage: wine_check.py NATIVE_BUILD WINDOWS_BUILD [INTEROP_FOLDER]"""
 
+import copy
 import fcntl
 import filecmp
 import os
@@ -186,23 +187,38 @@ def check_replacing(tools, check, inputs):
 
 def unwritable_folder_runner(tools):
     """How to run the tools where they cannot write a folder: as nobody when
-    we are root (root writes anywhere), else with the folder made read-only."""
+    we are root (root writes anywhere), else with the folder made read-only.
+    Nobody runs copies of d88cut, since the build may lie where only we can
+    read."""
     if os.geteuid() != 0:
-        return {}, tools.env, lambda folder: os.chmod(folder, 0o555)
+        return tools, {}, tools.env, lambda folder: os.chmod(folder, 0o555)
     nobody = pwd.getpwnam("nobody")
     user = {"user": nobody.pw_uid, "group": nobody.pw_gid, "extra_groups": []}
     home = os.path.join(tools.scratch, "nobody")
     os.makedirs(home)
     os.chown(home, nobody.pw_uid, nobody.pw_gid)
     env = dict(tools.env, HOME=home, WINEPREFIX=os.path.join(home, "prefix"))
+    copies = copy.copy(tools)
+    copies.native, copies.windows = os.path.join(home, "native"), os.path.join(home, "windows")
+    for folder, program in ((copies.native, os.path.join(tools.native, "d88cut")),
+                            (copies.windows, tools.exe("d88cut"))):
+        os.makedirs(folder)
+        shutil.copy2(program, folder)
     Tools.boot(env, **user)
-    return user, env, lambda folder: None
+    return copies, user, env, lambda folder: None
 
 
 def check_unwritable(tools, check, inputs):
     """A folder that cannot be written: d88cut's error, and the old files stay."""
-    os.chmod(tools.scratch, 0o755)  # so that another user reaches the tools and the input
-    user, env, lock = unwritable_folder_runner(tools)
+    os.chmod(tools.scratch, 0o755)  # so that another user reaches the input
+    tools, user, env, lock = unwritable_folder_runner(tools)
+    try:
+        unwritable_runs(tools, check, inputs, user, env, lock)
+    finally:
+        subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL, **user)
+
+
+def unwritable_runs(tools, check, inputs, user, env, lock):
     native, windows = twin_folders(tools.scratch, "unwritable")
     sample = [os.path.join(inputs, "sample.d88")]
     tools.run("d88cut", sample, native)
@@ -222,7 +238,6 @@ def check_unwritable(tools, check, inputs):
     check.report("d88cut.exe in a folder it cannot write", problems)
     for folder in (native, windows):
         os.chmod(folder, 0o755)
-    subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL, **user)
 
 
 def code_page_problems(tools, locale, folder):
