@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <vector>
 
 #include "platform/native_path.h"
 #include "platform/wide_text.h"
@@ -82,15 +84,17 @@ std::wstring nameInFolder(const std::string& path) {
 }
 
 bool renameThrough(HANDLE file, const std::wstring& name) {
+  // The name runs on past the end of the structure, which starts a block of
+  // 8-byte words so that it lies aligned.
   const std::size_t nameBytes = name.size() * sizeof(wchar_t);
-  std::string block(sizeof(FILE_RENAME_INFO) + nameBytes, '\0');
+  std::vector<std::uint64_t> block((sizeof(FILE_RENAME_INFO) + nameBytes + 7) / 8, 0);
   auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(block.data());
   rename->ReplaceIfExists = TRUE;
   rename->RootDirectory = nullptr;
   rename->FileNameLength = static_cast<DWORD>(nameBytes);
   std::copy(name.begin(), name.end(), rename->FileName);
   return SetFileInformationByHandle(file, FileRenameInfo, rename,
-                                    static_cast<DWORD>(block.size())) != 0;
+                                    static_cast<DWORD>(block.size() * 8)) != 0;
 }
 
 }  // namespace
