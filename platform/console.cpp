@@ -20,6 +20,23 @@ HANDLE consoleOf(std::FILE* stream) {
   return handle;
 }
 
+// Writes `wide` to the console, a piece at a time; how many units went out.
+std::size_t writeConsole(HANDLE console, const std::wstring& wide) {
+  constexpr std::size_t MAX_PIECE = 16384;
+  std::size_t done = 0;
+  while (done < wide.size()) {
+    std::size_t piece = std::min(wide.size() - done, MAX_PIECE);
+    // A character beyond U+FFFF is two units, which go out together.
+    if (piece == MAX_PIECE && IS_HIGH_SURROGATE(wide[done + piece - 1])) --piece;
+    DWORD written = 0;
+    const auto length = static_cast<DWORD>(piece);
+    if (WriteConsoleW(console, wide.data() + done, length, &written, nullptr) == 0) break;
+    if (written == 0) break;
+    done += written;
+  }
+  return done;
+}
+
 }  // namespace
 
 void useBinaryStandardStreams() {
@@ -33,13 +50,12 @@ bool writeText(std::FILE* stream, const std::string& text) {
   // What the stream still holds goes first, to keep the order.
   std::fflush(stream);
   const std::wstring wide = wideFromUtf8(text);
-  DWORD written = 0;
-  for (std::size_t done = 0; done < wide.size(); done += written) {
-    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 16384));
-    if (WriteConsoleW(console, wide.data() + done, piece, &written, nullptr) == 0 || written == 0)
-      return false;
-  }
-  return true;
+  const std::size_t done = writeConsole(console, wide);
+  if (done == wide.size()) return true;
+  // The rest goes as bytes, so that a failure shows on the stream as any
+  // other write's does.
+  const std::string rest = utf8FromWide(wide.c_str() + done);
+  return std::fwrite(rest.data(), 1, rest.size(), stream) == rest.size();
 }
 
 #else

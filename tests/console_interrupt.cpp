@@ -82,8 +82,9 @@ int main() {
     return finish(3, "the console sent no Ctrl+C", error);
   }
   // The handler waits while the held thread is creating or renaming the
-  // file; let it go on if the handler has not ended the process by then.
-  if (WaitForSingleObject(tool.hProcess, 5000) != WAIT_OBJECT_0) ResumeThread(tool.hThread);
+  // file, and wine runs it only once the thread goes on: let the thread go
+  // on if the handler has not ended the process by then.
+  if (WaitForSingleObject(tool.hProcess, 1000) != WAIT_OBJECT_0) ResumeThread(tool.hThread);
   if (WaitForSingleObject(tool.hProcess, 30000) != WAIT_OBJECT_0)
     return finish(4, "the tool did not end", STILL_ACTIVE);
   DWORD code = 0;

@@ -146,7 +146,8 @@ def check_reports(tools, check, inputs):
     files = [(os.path.join(inputs, source), target) for source, target in files]
     native, windows = twin_folders(tools.scratch, "reports", files)
     names = ["sample.d88", "a1.d88", "a2.d88"]
-    for args in (["--brief"] + names, ["--tracks", "--map"] + names):
+    for args in (["--brief"] + names, ["--tracks", "--map"] + names,
+                 ["--json", "--tracks", "--map"] + names):
         ours = tools.wine("d88info", args, windows)
         problems = differences(tools.run("d88info", args, native), ours)
         if b"\r" in ours.stdout:
@@ -268,6 +269,7 @@ def check_names(tools, check, inputs, locale):
     same("d88info.exe --brief with such names, one missing",
          "d88info", ["--brief", DUMP1, DUMP2, MISSING])
     same("d88info.exe's headed reports", "d88info", [DUMP1, DUMP2])
+    same("d88info.exe --json", "d88info", ["--json", DUMP1, MISSING])
     for folder in (native, windows):
         os.makedirs(os.path.join(folder, FOLDER))
     same("d88info.exe of a folder with such a name", "d88info", [FOLDER])
