@@ -9,6 +9,7 @@ let started = null;
 let nextId = 1;
 const waiting = new Map();
 let queue = Promise.resolve();
+const utf8 = new TextDecoder();
 
 // Ends the worker after a job that broke its module: every job still waiting
 // on it fails, and the next job starts a fresh one.
@@ -56,11 +57,23 @@ function run(op, args) {
     return new Promise((resolve, reject) => {
       const id = nextId++;
       waiting.set(id, { resolve, reject });
-      worker.postMessage({ id, op, args });
+      // Each file goes over as a copy of its own, moved rather than cloned:
+      // one copy instead of two, and the caller's bytes stay as they are.
+      const copies = [];
+      const send = { ...args };
+      if (args.file) send.file = copied(args.file, copies);
+      if (args.files) send.files = args.files.map((file) => copied(file, copies));
+      worker.postMessage({ id, op, args: send }, copies);
     });
   });
   queue = job.catch(() => {});
   return job;
+}
+
+function copied(file, buffers) {
+  const bytes = file.bytes.slice();
+  buffers.push(bytes.buffer);
+  return { name: file.name, bytes };
 }
 
 function checkFile(file) {
@@ -81,7 +94,8 @@ export const d88cut = {
   // {json, text}: what d88info --json [--tracks] [--map] and d88info
   // [--tracks] [--map] print for the file, line feeds included.
   async inspect(file, { tracks = false, map = false } = {}) {
-    return run('inspect', { file: checkFile(file), tracks: !!tracks, map: !!map });
+    const { json, text } = await run('inspect', { file: checkFile(file), tracks: !!tracks, map: !!map });
+    return { json: utf8.decode(json), text: utf8.decode(text) };
   },
   // {stdout, stderr, status, files: [{name, bytes}]}: what d88cut prints and
   // writes in an empty folder.

@@ -42,7 +42,8 @@ const jobs = {
         module,
         module._d88_inspect(nameAt, name.length, bytesAt, file.bytes.length, tracks ? 1 : 0, map ? 1 : 0),
       );
-      return { json: text.decode(parts[0]), text: text.decode(parts[1]) };
+      // Decoded by the page, so that the text crosses over as bytes, moved and not copied.
+      return { json: parts[0], text: parts[1] };
     } finally {
       module._free(bytesAt);
       module._free(nameAt);
@@ -91,7 +92,8 @@ const jobs = {
 
 function buffersOf(result) {
   const buffers = [];
-  for (const value of [result.stdout, result.stderr, result.bytes, ...(result.files || []).map((f) => f.bytes)])
+  const values = [result.json, result.text, result.stdout, result.stderr, result.bytes];
+  for (const value of [...values, ...(result.files || []).map((f) => f.bytes)])
     if (value instanceof Uint8Array) buffers.push(value.buffer);
   return buffers;
 }
