@@ -113,8 +113,24 @@ try {
       request.abort();
     }
   });
+  // The worker's requests, which page-level interception does not see.
+  page.on('workercreated', async (worker) => {
+    try {
+      await worker.client.send('Network.enable');
+      worker.client.on('Network.requestWillBeSent', ({ request }) => {
+        if (!/^(blob|data):/.test(request.url)) requests.push(request.url);
+      });
+    } catch (error) {
+      requests.push(`(the worker's requests could not be watched: ${error.message})`);
+    }
+  });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  // Anything the page's own policy had to stop is a request it tried.
+  await page.evaluateOnNewDocument(() => {
+    window.policyViolations = [];
+    document.addEventListener('securitypolicyviolation', (e) => window.policyViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   async function downloaded(name) {
@@ -280,6 +296,8 @@ try {
     check(ratio <= 2.5, 'inspect in the page takes at most 2.5 times as long as native d88info');
   }
 
+  const violations = await page.evaluate(() => window.policyViolations);
+  check(violations.length === 0, `nothing broke the page's Content-Security-Policy${violations.length ? `: ${violations.join(', ')}` : ''}`);
   check(requests.length === 0, `the page made no network request${requests.length ? `: ${requests.join(', ')}` : ''}`);
   check(errors.length === 0, `no script error${errors.length ? `: ${errors.join('; ')}` : ''}`);
   console.log(`page: ${readFileSync(pageFile).length} bytes`);
