@@ -119,7 +119,7 @@ onmessage = async ({ data: { id, op, args } }) => {
     const outOfMemory = error instanceof RangeError || /memory|OOM/i.test(String(error));
     postMessage({
       id,
-      error: outOfMemory ? 'the page ran out of memory for this file' : `the module stopped: ${error}`,
+      error: outOfMemory ? 'the page ran out of memory: the files are too large for it' : `the module stopped: ${error}`,
       fatal: true,
     });
   }
