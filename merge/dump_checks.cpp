@@ -37,18 +37,39 @@ bool sameBytes(const std::string& one, const std::string& other) {
   return true;
 }
 
+// The first dump that repeats an earlier one, by `sameFile(j, k)` or else
+// by `sameBytes(j, k)`, in words; empty when none does.
+template <class SameFile, class SameBytes>
+std::string firstRepeat(const std::vector<std::string>& dumps, SameFile sameFile,
+                        SameBytes sameBytes) {
+  for (std::size_t k = 1; k < dumps.size(); ++k)
+    for (std::size_t j = 0; j < k; ++j)
+      if (sameFile(j, k)) return dumps[k] + " is given twice";
+  for (std::size_t k = 1; k < dumps.size(); ++k)
+    for (std::size_t j = 0; j < k; ++j)
+      if (sameBytes(j, k)) return dumps[k] + " holds the same bytes as " + dumps[j];
+  return "";
+}
+
 }  // namespace
 
 std::string repeatedDump(const std::vector<std::string>& dumps,
                          const std::vector<D88Reader>& readers) {
-  for (std::size_t k = 1; k < dumps.size(); ++k)
-    for (std::size_t j = 0; j < k; ++j)
-      if (sameFile(dumps[j], dumps[k])) return dumps[k] + " is given twice";
-  for (std::size_t k = 1; k < dumps.size(); ++k)
-    for (std::size_t j = 0; j < k; ++j)
-      if (readers[j].fileSize() == readers[k].fileSize() && sameBytes(dumps[j], dumps[k]))
-        return dumps[k] + " holds the same bytes as " + dumps[j];
-  return "";
+  return firstRepeat(
+      dumps, [&](std::size_t j, std::size_t k) { return sameFile(dumps[j], dumps[k]); },
+      [&](std::size_t j, std::size_t k) {
+        return readers[j].fileSize() == readers[k].fileSize() && sameBytes(dumps[j], dumps[k]);
+      });
+}
+
+std::string repeatedDump(const std::vector<std::string>& dumps,
+                         const std::vector<DumpBytes>& bytes) {
+  return firstRepeat(
+      dumps, [&](std::size_t j, std::size_t k) { return dumps[j] == dumps[k]; },
+      [&](std::size_t j, std::size_t k) {
+        return bytes[j].size == bytes[k].size &&
+               std::equal(bytes[j].data, bytes[j].data + bytes[j].size, bytes[k].data);
+      });
 }
 
 std::string otherKnownDisk(const std::vector<std::string>& dumps, std::vector<D88Reader>& readers,

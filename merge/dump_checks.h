@@ -15,6 +15,15 @@
 std::string repeatedDump(const std::vector<std::string>& dumps,
                          const std::vector<D88Reader>& readers);
 
+// The same for dumps held in memory (the web page's): a name given twice,
+// or the same bytes as an earlier dump. `bytes[k]` holds dump k.
+struct DumpBytes {
+  const unsigned char* data;
+  std::size_t size;
+};
+std::string repeatedDump(const std::vector<std::string>& dumps,
+                         const std::vector<DumpBytes>& bytes);
+
 // "image 0 of b.d88 is not a dump of the disk in a.d88: Disk B, not Disk A"
 // when image `index` of two dumps is recognised as two different disks of
 // the four; empty otherwise. Selects the image in each.

@@ -5,6 +5,7 @@
 #include "d88/d88_reader.h"
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
+#include "merge/dump_checks.h"
 #include "merge/image_merge.h"
 #include "merge/merge_checks.h"
 #include "merge/merge_report.h"
@@ -55,25 +56,35 @@ MergeRun failed(const std::string& message) {
 MergeRun merge(const std::vector<Dump>& dumps, const std::string& out) {
   std::vector<D88Reader> readers(dumps.size());
   std::vector<std::string> names;
+  std::vector<DumpBytes> bytes;
   for (std::size_t k = 0; k < dumps.size(); ++k) {
     readers[k].openMemory(dumps[k].data, dumps[k].size);
     names.push_back(dumps[k].name);
+    bytes.push_back({dumps[k].data, dumps[k].size});
   }
+  const std::string repeated = repeatedDump(names, bytes);
+  if (!repeated.empty()) return failed(repeated);
   for (const std::string& name : names)
     if (name == out) return failed(out + " is one of the dumps");
   const std::string notPaired = pairingError(readers, names);
   if (!notPaired.empty()) return failed(notPaired);
 
   MergeRun run;
+  bool allSettled = true;
+  bool allWhole = true;
   for (int i = 0; i < readers[0].imageCount(); ++i) {
+    const std::string otherDisks = otherKnownDisk(names, readers, i);
+    if (!otherDisks.empty()) return failed(otherDisks);
     const ImageMerge image = mergeImage(readers, i);
     const std::string unusable = imageError(image, i, names);
     if (!unusable.empty()) return failed(unusable);
     run.report += imageText(i, image, names);
+    allWhole = allWhole && !knownDiskNotWhole(image);
     run.bytes.insert(run.bytes.end(), image.bytes.begin(), image.bytes.end());
-    if (unsettled(image)) run.status = 1;
+    allSettled = allSettled && !unsettled(image);
   }
   run.report += "wrote " + out + "\n";
   run.written = true;
+  run.status = allSettled && allWhole ? 0 : 1;
   return run;
 }

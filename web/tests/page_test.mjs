@@ -63,6 +63,8 @@ execFileSync('mkdir', ['-p', inputs, downloads]);
 execFileSync(join(buildDir, 'sample', 'make_sample'), ['sample.d88'], { cwd: inputs });
 execFileSync(join(buildDir, 'sample', 'make_sample'), ['--damaged', 'a1.d88', 'a2.d88'], { cwd: inputs });
 writeFileSync(join(inputs, 'notes.txt'), 'Not a disk image.\n');
+writeFileSync(join(inputs, 'copy.d88'), readFileSync(join(inputs, 'a1.d88')));
+execFileSync(join(buildDir, 'bench', 'make_bench_input'), ['diskb', '1', 'b1.d88'], { cwd: inputs });
 // Over 1 GiB, sparse: the page must refuse it before reading a byte.
 writeFileSync(join(inputs, 'huge.d88'), '');
 truncateSync(join(inputs, 'huge.d88'), 1024 ** 3 + 1);
@@ -73,6 +75,15 @@ const FILES = [
   { name: 'a1.d88', shows: 'damaged, 256 of 512 bytes readable', cuts: true },
   { name: 'a2.d88', shows: 'recognised as Disk A', cuts: true },
   { name: 'notes.txt', shows: 'no images', cuts: false },
+  { name: 'copy.d88', shows: 'recognised as Disk A', cuts: true },
+  { name: 'b1.d88', shows: 'recognised as Disk B', cuts: true },
+];
+
+// Dumps that d88merge refuses to merge, picked in this order.
+const MERGE_ERRORS = [
+  ['sample.d88', 'a1.d88'],  // image counts differ
+  ['a1.d88', 'b1.d88'],      // not the same disk
+  ['a1.d88', 'copy.d88'],    // the same bytes twice
 ];
 
 function nativeCut(name) {
@@ -139,6 +150,10 @@ try {
     return existsSync(path) ? readFileSync(path) : null;
   }
 
+  // A button pressed as a user's click does, without a pointer that a layout
+  // still settling could send elsewhere.
+  const press = (selector) => page.$eval(selector, (button) => button.click());
+
   await page.goto(pageUrl);
   await page.evaluate(() => window.d88cut.ready);
   check(
@@ -175,7 +190,7 @@ try {
     );
     check(same(Buffer.from(inspected.json, 'utf8'), json), `${file.name}: inspect's json is d88info --json --tracks --map`);
     check(same(Buffer.from(inspected.text, 'utf8'), text), `${file.name}: inspect's text is d88info --tracks --map`);
-    await page.click(`${card} [data-action="text"]`);
+    await press(`${card} [data-action="text"]`);
     const shown = await page.$eval(`${card} .text-report`, (pre) => (pre.hidden ? null : pre.textContent));
     check(shown !== null && same(Buffer.from(shown, 'utf8'), text), `${file.name}: the text shown is d88info's`);
 
@@ -188,7 +203,7 @@ try {
         `${file.name}: nothing to cut, the button says why`);
       continue;
     }
-    await button.click();
+    await button.evaluate((b) => b.click());
     const zip = await downloaded(`${file.name.replace(/\.[^.]*$/, '')}.zip`);
     const entries = zip ? unzipSync(zip) : {};
     const names = Object.keys(entries).sort();
@@ -211,25 +226,32 @@ try {
       },
       picked,
     );
-    await page.click('[data-action="merge"]');
+    await press('[data-action="merge"]');
     await page.waitForFunction(() => !document.querySelector('#merging .working'));
   }
   await mergeThrough(['a1.d88', 'a2.d88']);
   const merged = native('d88merge', ['-o', 'a1-merged.d88', 'a1.d88', 'a2.d88'], inputs);
   const report = await page.$eval('#merging .merge-report', (pre) => pre.textContent);
   check(report === merged.stdout.toString(), "merging a1.d88 and a2.d88 shows d88merge's report");
-  await page.click('[data-action="download-merged"]');
+  await press('[data-action="download-merged"]');
   const mergedBytes = await downloaded('a1-merged.d88');
   check(mergedBytes !== null && same(mergedBytes, readFileSync(join(inputs, 'a1-merged.d88'))),
     'the merged file downloaded is d88merge -o\'s');
   await page.waitForSelector('[data-file="a1-merged.d88"] [data-action="text"]');
   check(true, 'the merged file gets a card');
+  rmSync(join(inputs, 'a1-merged.d88'));
 
-  await mergeThrough(['sample.d88', 'a1.d88']);
-  const refused = native('d88merge', ['-o', 'sample-merged.d88', 'sample.d88', 'a1.d88'], inputs);
-  const message = await page.$eval('#merging .merge-error', (p) => p.textContent);
-  check(refused.status === 1 && message === refused.stderr.toString(), `a merge error shows d88merge's message: ${message.trim()}`);
-  check(!existsSync(join(inputs, 'sample-merged.d88')), 'and d88merge wrote nothing');
+  for (const picked of MERGE_ERRORS) {
+    await mergeThrough(picked);
+    const out = `${picked[0].replace(/\.[^.]*$/, '')}-merged.d88`;
+    const refused = native('d88merge', ['-o', out, ...picked], inputs);
+    const message = await page.$eval('#merging .merge-error', (p) => p.textContent);
+    check(
+      refused.status === 1 && message === refused.stderr.toString() && !existsSync(join(inputs, out)),
+      `merging ${picked.join(' and ')} shows d88merge's error: ${message.trim()}`,
+    );
+    check(await page.$eval('[data-action="download-merged"]', (b) => b.disabled), '  and offers nothing to download');
+  }
 
   // Colours: a file's letter in its file's colour, the sector marks in theirs.
   const colours = await page.$$eval('[data-file="a1.d88"] .cell', (cells) =>
@@ -252,7 +274,7 @@ try {
   check(told.startsWith('track 2 (C 1 H 0), R 1: sector'), 'the arrow keys move through the map and show the cell');
 
   if (screenshot) {
-    await page.click('[data-file="a1.d88"] [data-action="text"]');  // hides the text again
+    await press('[data-file="a1.d88"] [data-action="text"]');  // hides the text again
     await page.hover('[data-file="a1.d88"] td.cell.s-error');
     await (await page.$('[data-file="a1.d88"]')).screenshot({ path: screenshot });
   }
