@@ -64,6 +64,8 @@ execFileSync(join(buildDir, 'sample', 'make_sample'), ['sample.d88'], { cwd: inp
 execFileSync(join(buildDir, 'sample', 'make_sample'), ['--damaged', 'a1.d88', 'a2.d88'], { cwd: inputs });
 writeFileSync(join(inputs, 'notes.txt'), 'Not a disk image.\n');
 writeFileSync(join(inputs, 'copy.d88'), readFileSync(join(inputs, 'a1.d88')));
+// The same disk twice: the second image's files replace the first one's.
+writeFileSync(join(inputs, 'twice.d88'), Buffer.concat(['a1.d88', 'a2.d88'].map((f) => readFileSync(join(inputs, f)))));
 execFileSync(join(buildDir, 'bench', 'make_bench_input'), ['diskb', '1', 'b1.d88'], { cwd: inputs });
 // Over 1 GiB, sparse: the page must refuse it before reading a byte.
 writeFileSync(join(inputs, 'huge.d88'), '');
@@ -77,6 +79,7 @@ const FILES = [
   { name: 'notes.txt', shows: 'no images', cuts: false },
   { name: 'copy.d88', shows: 'recognised as Disk A', cuts: true },
   { name: 'b1.d88', shows: 'recognised as Disk B', cuts: true },
+  { name: 'twice.d88', shows: 'image 1: offset 348576', cuts: true },
 ];
 
 // Dumps that d88merge refuses to merge, picked in this order.
