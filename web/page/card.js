@@ -6,6 +6,7 @@ import { download, element, stem } from './dom.js';
 import { hexByte, sectorMap } from './sector_map.js';
 
 const shiftJis = new TextDecoder('shift_jis');
+let reasons = 0;  // ids for the reasons the buttons point to
 
 function headerLine(image) {
   let line = `image ${image.index}: offset ${image.offset}, disk size ${image.disk_size}, media ${hexByte(image.media)} (${image.media_name}), name "${image.name}"`;
@@ -81,7 +82,7 @@ function cutPart(file, report, run) {
   part.append(button);
   if (run.files.length === 0) {
     button.disabled = true;
-    const reason = element('span', { class: 'reason', id: `reason-${crypto.randomUUID()}` }, [nothingToCutReason(report)]);
+    const reason = element('span', { class: 'reason', id: `reason-${++reasons}` }, [nothingToCutReason(report)]);
     button.setAttribute('aria-describedby', reason.id);
     part.append(reason);
   } else {
