@@ -10,7 +10,9 @@ let reasons = 0;  // ids for the reasons the buttons point to
 
 function headerLine(image) {
   let line = `image ${image.index}: offset ${image.offset}, disk size ${image.disk_size}, media ${hexByte(image.media)} (${image.media_name}), name "${image.name}"`;
-  if (image.write_protect !== 0) line += `, write-protected (${hexByte(image.write_protect)})`;
+  // As the text report words it: 0x10 is the format's write-protected mark.
+  if (image.write_protect === 0x10) line += ', write-protected';
+  else if (image.write_protect !== 0) line += `, write-protect byte ${hexByte(image.write_protect)}`;
   if (image.in_file < image.disk_size) line += `, only ${image.in_file} of its ${image.disk_size} bytes in the file`;
   return line;
 }
