@@ -3,21 +3,27 @@
 // the caller reads with the reply_ functions and then frees.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "web/page_api.h"
 
 namespace {
 
-// A status and byte strings, in an order each operation documents.
+// A result and views of its parts, in an order each operation documents;
+// the parts point into the result the reply owns, so nothing is copied.
 struct Reply {
   int status = 0;
-  std::vector<std::string> parts;
-};
+  Inspection inspection;
+  CutRun cut;
+  MergeRun merge;
+  std::vector<std::pair<const void*, std::size_t>> parts;
 
-std::string bytesText(const std::vector<unsigned char>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
+  void add(const std::string& text) { parts.emplace_back(text.data(), text.size()); }
+  void add(const std::vector<unsigned char>& bytes) {
+    parts.emplace_back(bytes.data(), bytes.size());
+  }
+};
 
 }  // namespace
 
@@ -26,18 +32,24 @@ extern "C" {
 // Parts: the JSON line, the text report.
 Reply* d88_inspect(const char* name, std::size_t nameLength, const unsigned char* data,
                    std::size_t size, int tracks, int map) {
-  const Inspection inspection =
+  auto* reply = new Reply;
+  reply->inspection =
       inspect(std::string(name, nameLength), data, size, ReportScope{tracks != 0, map != 0});
-  return new Reply{0, {inspection.json, inspection.text}};
+  reply->add(reply->inspection.json);
+  reply->add(reply->inspection.text);
+  return reply;
 }
 
 // Parts: standard output, standard error, then a name and its bytes per file.
 Reply* d88_cut(const unsigned char* data, std::size_t size) {
-  CutRun run = cut(data, size);
-  auto* reply = new Reply{run.status, {std::move(run.out), std::move(run.err)}};
-  for (const MemoryFile& file : run.files) {
-    reply->parts.push_back(file.name);
-    reply->parts.push_back(bytesText(file.bytes));
+  auto* reply = new Reply;
+  reply->cut = cut(data, size);
+  reply->status = reply->cut.status;
+  reply->add(reply->cut.out);
+  reply->add(reply->cut.err);
+  for (const MemoryFile& file : reply->cut.files) {
+    reply->add(file.name);
+    reply->add(file.bytes);
   }
   return reply;
 }
@@ -49,23 +61,28 @@ Reply* d88_merge(const std::uint32_t* table, int count, const char* out, std::si
   std::vector<Dump> dumps;
   for (int k = 0; k < count; ++k) {
     const std::uint32_t* row = table + 4 * k;
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): addresses in the module's memory
     dumps.push_back({std::string(reinterpret_cast<const char*>(row[0]), row[1]),
                      reinterpret_cast<const unsigned char*>(row[2]), row[3]});
   }
-  MergeRun run = merge(dumps, std::string(out, outLength));
-  return new Reply{
-      run.status,
-      {std::move(run.report), std::move(run.error), bytesText(run.bytes), run.written ? "1" : ""}};
+  static const std::string WRITTEN = "1";
+  static const std::string NOT_WRITTEN;
+  auto* reply = new Reply;
+  reply->merge = merge(dumps, std::string(out, outLength));
+  reply->status = reply->merge.status;
+  reply->add(reply->merge.report);
+  reply->add(reply->merge.error);
+  reply->add(reply->merge.bytes);
+  reply->add(reply->merge.written ? WRITTEN : NOT_WRITTEN);
+  return reply;
 }
 
 int d88_reply_status(const Reply* reply) { return reply->status; }
 int d88_reply_parts(const Reply* reply) { return static_cast<int>(reply->parts.size()); }
-const char* d88_reply_data(const Reply* reply, int part) {
-  return reply->parts[static_cast<std::size_t>(part)].data();
+const void* d88_reply_data(const Reply* reply, int part) {
+  return reply->parts[static_cast<std::size_t>(part)].first;
 }
 std::size_t d88_reply_size(const Reply* reply, int part) {
-  return reply->parts[static_cast<std::size_t>(part)].size();
+  return reply->parts[static_cast<std::size_t>(part)].second;
 }
 void d88_reply_free(Reply* reply) { delete reply; }
 
