@@ -35,7 +35,10 @@ export function mergingPanel(section, files, merge, merged) {
         const moveTo = (j) => {
           [picks[i], picks[j]] = [picks[j], picks[i]];
           draw();
-          list.querySelectorAll('li')[j].querySelector(j < i ? '.move' : '.move:last-of-type').focus();
+          // The focus stays with the moved file, on the button that moves it on.
+          const [upAgain, downAgain] = list.querySelectorAll('li')[j].querySelectorAll('.move');
+          const next = j < i ? upAgain : downAgain;
+          (next.disabled ? (next === upAgain ? downAgain : upAgain) : next).focus();
         };
         up.addEventListener('click', () => moveTo(i - 1));
         down.addEventListener('click', () => moveTo(i + 1));

@@ -244,6 +244,16 @@ try {
   check(true, 'the merged file gets a card');
   rmSync(join(inputs, 'a1-merged.d88'));
 
+  // The order, by keyboard: a2.d88 moved above a1.d88 becomes the base.
+  await page.focus('#merging button[aria-label="Move a2.d88 up"]');
+  await page.keyboard.press('Enter');
+  await mergeThrough(['a2.d88', 'a1.d88']);
+  const reordered = native('d88merge', ['-o', 'a2-merged.d88', 'a2.d88', 'a1.d88'], inputs);
+  check(
+    (await page.$eval('#merging .merge-report', (pre) => pre.textContent)) === reordered.stdout.toString(),
+    "a2.d88 moved up by keyboard is the base: d88merge's report for a2.d88 a1.d88",
+  );
+
   for (const picked of MERGE_ERRORS) {
     await mergeThrough(picked);
     const out = `${picked[0].replace(/\.[^.]*$/, '')}-merged.d88`;
