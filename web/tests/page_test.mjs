@@ -5,9 +5,12 @@
 // request intercepted: it must make none.
 //
 // usage: node tests/page_test.mjs PAGE.html NATIVE_BUILD_DIR [--screenshot PNG] [--bench]
+//        [--interop DIR]
 // Chromium: $CHROMIUM, else chromium or chromium-browser on PATH.
 // --bench times inspect of 64 Disk B images in the page against native
 // d88info --json --tracks --map on the same file: at most 2.5 times.
+// --interop DIR also checks inspect and cut of each .d88 file in DIR (read
+// where it lies) against the tools.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -28,7 +31,9 @@ const flag = (name) => {
 };
 const screenshot = option('--screenshot');
 const bench = flag('--bench');
+const interop = option('--interop');
 const [pageFile, buildDir] = args.map((a) => resolve(a));
+const interopDir = interop && resolve(interop);
 if (!pageFile || !buildDir) {
   console.error('usage: node tests/page_test.mjs PAGE.html NATIVE_BUILD_DIR [--screenshot PNG] [--bench]');
   process.exit(2);
@@ -91,7 +96,7 @@ const MERGE_ERRORS = [
 
 function nativeCut(name) {
   const folder = mkdtempSync(join(work, 'cut-'));
-  const run = native('d88cut', [join(inputs, name)], folder);
+  const run = native('d88cut', [resolve(inputs, name)], folder);
   const files = Object.fromEntries(readdirSync(folder).map((f) => [f, readFileSync(join(folder, f))]));
   return { ...run, files };
 }
@@ -218,6 +223,42 @@ try {
     );
     const warnings = await page.$eval(card, (c) => c.querySelector('.warnings')?.textContent ?? '');
     check(warnings === cut.stderr.toString('latin1'), `${file.name}: d88cut's warnings show beside the button`);
+  }
+
+  // Real-world files, through the interface alone.
+  const interopFiles = interopDir ? readdirSync(interopDir).filter((f) => f.endsWith('.d88')).sort() : [];
+  for (const name of interopFiles) {
+    const bytes = readFileSync(join(interopDir, name));
+    const inPage = await page.evaluate(
+      async (name, base64) => {
+        const file = { name, bytes: Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)) };
+        const inspected = await window.d88cut.inspect(file, { tracks: true, map: true });
+        const cut = await window.d88cut.cut(file);
+        return {
+          ...inspected,
+          stdout: Array.from(cut.stdout),
+          stderr: Array.from(cut.stderr),
+          status: cut.status,
+          files: cut.files.map((f) => [f.name, Array.from(f.bytes)]),
+        };
+      },
+      name,
+      bytes.toString('base64'),
+    );
+    const json = native('d88info', ['--json', '--tracks', '--map', name], interopDir).stdout;
+    const text = native('d88info', ['--tracks', '--map', name], interopDir).stdout;
+    const cut = nativeCut(join(interopDir, name));
+    const files = Object.fromEntries(inPage.files);
+    check(
+      same(Buffer.from(inPage.json, 'utf8'), json) &&
+        same(Buffer.from(inPage.text, 'utf8'), text) &&
+        same(inPage.stdout, cut.stdout) &&
+        same(inPage.stderr, cut.stderr) &&
+        inPage.status === cut.status &&
+        Object.keys(files).sort().join() === Object.keys(cut.files).sort().join() &&
+        Object.keys(files).every((f) => same(files[f], cut.files[f])),
+      `interop ${name}: inspect and cut are d88info's and d88cut's`,
+    );
   }
 
   // Merging: a1.d88 then a2.d88, the others left out.
