@@ -3,10 +3,9 @@
 #include <cstdio>
 
 #include "extract/output_file.h"
+#include "platform/console.h"
 
-void ConsoleOutput::out(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
+void ConsoleOutput::out(const std::string& text) { writeBytes(stdout, text.data(), text.size()); }
 
 void ConsoleOutput::err(const std::string& text) {
   std::fflush(stdout);

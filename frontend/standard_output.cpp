@@ -10,11 +10,13 @@
 int finishRun(const char* tool, int status) {
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
-  const int error = errno;
+  const int flushError = errno;
   if (flushed && std::ferror(stdout) == 0) return status;
-  // A write that failed earlier, while the stream emptied its buffer, leaves
-  // only the stream's error flag and no reason.
+  // The first failure tells why best; one the stream met while it emptied
+  // its buffer on its own leaves only its error flag.
+  int error = standardOutputError();
+  if (error == 0) error = flushError != 0 ? flushError : EIO;
   writeText(stderr, std::string(tool) + ": cannot write standard output: " +
-                        std::generic_category().message(error != 0 ? error : EIO) + "\n");
+                        std::generic_category().message(error) + "\n");
   return 1;
 }

@@ -1,5 +1,23 @@
 #include "platform/console.h"
 
+#include <cerrno>
+
+namespace {
+
+int firstStandardOutputError = 0;
+
+}  // namespace
+
+bool writeBytes(std::FILE* stream, const char* data, std::size_t length) {
+  errno = 0;
+  if (std::fwrite(data, 1, length, stream) == length) return true;
+  if (stream == stdout && firstStandardOutputError == 0)
+    firstStandardOutputError = errno != 0 ? errno : EIO;
+  return false;
+}
+
+int standardOutputError() { return firstStandardOutputError; }
+
 #ifdef _WIN32
 
 #include <fcntl.h>
@@ -46,7 +64,7 @@ void useBinaryStandardStreams() {
 
 bool writeText(std::FILE* stream, const std::string& text) {
   const HANDLE console = consoleOf(stream);
-  if (console == nullptr) return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  if (console == nullptr) return writeBytes(stream, text.data(), text.size());
   // What the stream still holds goes first, to keep the order.
   std::fflush(stream);
   const std::wstring wide = wideFromUtf8(text);
@@ -55,7 +73,7 @@ bool writeText(std::FILE* stream, const std::string& text) {
   // The rest goes as bytes, so that a failure shows on the stream as any
   // other write's does.
   const std::string rest = utf8FromWide(wide.c_str() + done);
-  return std::fwrite(rest.data(), 1, rest.size(), stream) == rest.size();
+  return writeBytes(stream, rest.data(), rest.size());
 }
 
 #else
@@ -63,7 +81,7 @@ bool writeText(std::FILE* stream, const std::string& text) {
 void useBinaryStandardStreams() {}
 
 bool writeText(std::FILE* stream, const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  return writeBytes(stream, text.data(), text.size());
 }
 
 #endif

@@ -1,6 +1,7 @@
 // How the tools' text reaches their standard streams.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -14,3 +15,12 @@ void useBinaryStandardStreams();
 // pipe and every other system get the UTF-8 bytes. False when not all of it
 // was written.
 bool writeText(std::FILE* stream, const std::string& text);
+
+// Writes `length` bytes as they are, with no console conversion (d88cut's
+// Shift_JIS). False when not all of them were written.
+bool writeBytes(std::FILE* stream, const char* data, std::size_t length);
+
+// Why the first write of writeText or writeBytes to standard output failed,
+// as an errno value; 0 while none has. The stream's own error flag outlives
+// the reason, which later calls overwrite.
+int standardOutputError();
