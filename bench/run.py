@@ -55,6 +55,17 @@ def median_ms(command, scratch, runs):
     return statistics.median(times) * 1000
 
 
+def best_of_turns(commands, scratch, runs):
+    best = [float("inf")] * len(commands)
+    for _ in range(runs):
+        for k, command in enumerate(commands):
+            clear(scratch)
+            start = time.perf_counter()
+            subprocess.run(command, cwd=scratch, stdout=subprocess.DEVNULL, check=True)
+            best[k] = min(best[k], time.perf_counter() - start)
+    return [seconds * 1000 for seconds in best]
+
+
 def peak_kib(tool, image, scratch):
     run = run_once(tool, image, scratch, ("/usr/bin/time", "-v"))
     match = re.search(r"Maximum resident set size \(kbytes\): (\d+)", run.stderr)
@@ -149,10 +160,13 @@ def main():
         print(f"\ndiskb x64: d88info --map {map_ms:.1f} ms, d88cut {cut_ms:.1f} ms, "
               f"ratio {map_ms / cut_ms:.2f}")
         # The same report as JSON: rendering it must cost about what the text does.
-        text_ms = median_ms([info, "--tracks", "--map", image], scratch, args.runs)
-        json_ms = median_ms([info, "--json", "--tracks", "--map", image], scratch, args.runs)
+        # The two take turns and each keeps its best run, so that a load on
+        # the machine that comes and goes weighs on both alike.
+        text_ms, json_ms = best_of_turns([[info, "--tracks", "--map", image],
+                                          [info, "--json", "--tracks", "--map", image]],
+                                         scratch, max(args.runs, 7))
         print(f"diskb x64: d88info --json --tracks --map {json_ms:.1f} ms, "
-              f"--tracks --map {text_ms:.1f} ms, ratio {json_ms / text_ms:.2f}")
+              f"--tracks --map {text_ms:.1f} ms (best of turns), ratio {json_ms / text_ms:.2f}")
         if json_ms > JSON_RATIO * text_ms:
             failures.append(f"d88info --json: {json_ms / text_ms:.2f} times the text report, "
                             f"target {JSON_RATIO}")
