@@ -24,8 +24,10 @@ bool PositionedFile::open(const char* path, std::error_code& error) {
     return false;
   }
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-  const long end = std::fseek(file_.get(), 0, SEEK_END) == 0 ? std::ftell(file_.get()) : -1;
-  size_ = end < 0 ? 0 : static_cast<std::uint64_t>(end);
+  // Not std::ftell, whose long has 32 bits on Windows and in WebAssembly.
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(nativePath(path), sizeError);
+  size_ = sizeError ? 0 : static_cast<std::uint64_t>(size);
   buffer_.resize(BUFFER_SIZE);
   error.clear();
   return true;
