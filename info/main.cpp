@@ -85,13 +85,8 @@ std::string parseArguments(const std::vector<std::string>& words, Arguments& arg
 // image, each starting with the file's path, or with --json one line.
 std::string fileReport(const FileReport& report, const std::string& path, const Arguments& args) {
   if (args.json) return jsonReport(path, report, args.report);
-  if (!args.brief) return textReport(report, args.report);
-  const std::string prefix = path + ": ";
-  if (report.images.empty() && report.unreadableImage < 0) return prefix + "no images\n";
-  std::string lines;
-  for (const ImageReport& image : report.images)
-    lines += prefix + "image " + std::to_string(image.index) + ": " + briefVerdict(image) + "\n";
-  return lines;
+  if (args.brief) return briefReport(path, report);
+  return textReport(report, args.report);
 }
 
 // "d88info: MESSAGE" on standard error, after what was printed before it.
@@ -120,11 +115,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const FileReport report = reportFile(reader, args.report);
-    std::string text =
-        report.unreadableImage >= 0 && args.json
-            ? jsonError(path, std::string("cannot read image ") +
-                                  std::to_string(report.unreadableImage) + " of " + path)
-            : fileReport(report, path, args);
+    std::string text = fileReport(report, path, args);
     if (headed) {
       std::string header = anyReported ? "\n" : "";
       header.append(path).append(":\n");
@@ -133,7 +124,7 @@ int main(int argc, char** argv) {
     writeText(stdout, text);
     anyReported = true;
     if (report.unreadableImage >= 0) {
-      complain("cannot read image " + std::to_string(report.unreadableImage) + " of " + path);
+      complain(unreadableImageText(path, report));
       status = 1;
     }
   }

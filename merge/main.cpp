@@ -13,9 +13,8 @@
 #include "frontend/standard_output.h"
 #include "frontend/tool_arguments.h"
 #include "merge/dump_checks.h"
-#include "merge/image_merge.h"
 #include "merge/merge_checks.h"
-#include "merge/merge_report.h"
+#include "merge/merge_run.h"
 #include "merge/out_target.h"
 #include "platform/console.h"
 #include "platform/native_path.h"
@@ -119,24 +118,14 @@ int main(int argc, char** argv) {
 
   // The report waits until every image is merged, so that an error leaves
   // nothing behind but its message.
-  std::string report;
-  bool allSettled = true;
-  bool allWhole = true;
-  for (int i = 0; i < readers[0].imageCount(); ++i) {
-    const std::string otherDisks = otherKnownDisk(args.dumps, readers, i);
-    if (!otherDisks.empty()) return fail(otherDisks);
-    const ImageMerge image = mergeImage(readers, i);
-    const std::string unusable = imageError(image, i, args.dumps);
-    if (!unusable.empty()) return fail(unusable);
-    report += imageText(i, image, args.dumps);
-    allWhole = allWhole && !knownDiskNotWhole(image);
-    if (args.out != nullptr) out.write(image.bytes.data(), image.bytes.size());
-    allSettled = allSettled && !unsettled(image);
-  }
+  MergeRun run = mergeImages(readers, args.dumps, [&](const std::vector<unsigned char>& bytes) {
+    if (args.out != nullptr) out.write(bytes.data(), bytes.size());
+  });
+  if (!run.error.empty()) return fail(run.error);
   if (args.out != nullptr) {
     if (!out.commit(reason)) return fail("cannot write " + *args.out + ": " + reason);
-    report += "wrote " + *args.out + "\n";
+    run.report += "wrote " + *args.out + "\n";
   }
-  writeText(stdout, report);
-  return finishRun("d88merge", allSettled && allWhole ? 0 : 1);
+  writeText(stdout, run.report);
+  return finishRun("d88merge", run.status());
 }

@@ -42,6 +42,15 @@ std::string briefVerdict(const ImageReport& image) {
   return std::string(image.id.kind->displayName) + ": " + verdictCounts(image.files);
 }
 
+std::string briefReport(const std::string& path, const FileReport& report) {
+  const std::string prefix = path + ": ";
+  if (report.images.empty() && report.unreadableImage < 0) return prefix + "no images\n";
+  std::string lines;
+  for (const ImageReport& image : report.images)
+    lines += prefix + "image " + std::to_string(image.index) + ": " + briefVerdict(image) + "\n";
+  return lines;
+}
+
 bool diskWhole(const ImageReport& image) {
   return image.id.kind != nullptr &&
          std::all_of(image.files.begin(), image.files.end(), [](const FileStatus& file) {

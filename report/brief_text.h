@@ -11,6 +11,10 @@
 // "not recognised: identification byte 0xE5".
 std::string briefVerdict(const ImageReport& image);
 
+// d88info --brief: "PATH: image N: VERDICT" a line per image, or
+// "PATH: no images".
+std::string briefReport(const std::string& path, const FileReport& report);
+
 // Why an image that is none of the four disks is not recognised:
 // "no identification sector" or "identification byte 0xE5".
 std::string unrecognisedReason(const Identification& id);

@@ -4,6 +4,7 @@
 #include "report/brief_text.h"
 #include "report/json_writer.h"
 #include "report/map_marks.h"
+#include "report/text_report.h"
 #include "report/text_words.h"
 
 namespace {
@@ -144,6 +145,7 @@ void writeImage(JsonWriter& json, const ImageReport& image, const ReportScope& s
 
 std::string jsonReport(const std::string& path, const FileReport& report,
                        const ReportScope& scope) {
+  if (report.unreadableImage >= 0) return jsonError(path, unreadableImageText(path, report));
   // Room for what the line will hold, so that it is not copied as it grows:
   // a record of a track takes some 90 bytes, a row of the map some 100.
   std::size_t expected = path.size() + 64;

@@ -6,7 +6,8 @@
 #include "report/report_model.h"
 
 // {"path":P,"images":[...],"trailing_bytes":N} and a line feed, with `path`
-// as given; the images carry "tracks" and "map" when `scope` asks.
+// as given; the images carry "tracks" and "map" when `scope` asks. A report
+// that stopped at an image it could not read is the error line instead.
 std::string jsonReport(const std::string& path, const FileReport& report, const ReportScope& scope);
 
 // {"path":P,"error":MESSAGE} and a line feed, for a file that cannot be read.

@@ -124,6 +124,11 @@ std::string mapText(const ImageReport& image) {
 
 }  // namespace
 
+std::string unreadableImageText(const std::string& path, const FileReport& report) {
+  if (report.unreadableImage < 0) return "";
+  return "cannot read image " + std::to_string(report.unreadableImage) + " of " + path;
+}
+
 std::string readErrorWords(int errors, int sectors) {
   return std::string("read ") + (errors == 1 ? "error" : "errors") + " in " +
          std::to_string(errors) + " of " + std::to_string(sectors) +

@@ -16,7 +16,7 @@ struct Reply {
   int status = 0;
   Inspection inspection;
   CutRun cut;
-  MergeRun merge;
+  MergeResult merge;
   std::vector<std::pair<const void*, std::size_t>> parts;
 
   void add(const std::string& text) { parts.emplace_back(text.data(), text.size()); }

@@ -6,9 +6,8 @@
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
 #include "merge/dump_checks.h"
-#include "merge/image_merge.h"
 #include "merge/merge_checks.h"
-#include "merge/merge_report.h"
+#include "merge/merge_run.h"
 #include "report/build_report.h"
 #include "report/json_report.h"
 #include "report/text_report.h"
@@ -19,11 +18,7 @@ Inspection inspect(const std::string& name, const unsigned char* data, std::size
   reader.openMemory(data, size);
   const FileReport report = reportFile(reader, scope);
   Inspection inspection;
-  inspection.json =
-      report.unreadableImage >= 0
-          ? jsonError(name,
-                      "cannot read image " + std::to_string(report.unreadableImage) + " of " + name)
-          : jsonReport(name, report, scope);
+  inspection.json = jsonReport(name, report, scope);
   inspection.text = textReport(report, scope);
   return inspection;
 }
@@ -44,8 +39,8 @@ CutRun cut(const unsigned char* data, std::size_t size) {
 
 namespace {
 
-MergeRun failed(const std::string& message) {
-  MergeRun run;
+MergeResult failed(const std::string& message) {
+  MergeResult run;
   run.status = 1;
   run.error = "d88merge: " + message + "\n";
   return run;
@@ -53,7 +48,7 @@ MergeRun failed(const std::string& message) {
 
 }  // namespace
 
-MergeRun merge(const std::vector<Dump>& dumps, const std::string& out) {
+MergeResult merge(const std::vector<Dump>& dumps, const std::string& out) {
   std::vector<D88Reader> readers(dumps.size());
   std::vector<std::string> names;
   std::vector<DumpBytes> bytes;
@@ -69,22 +64,16 @@ MergeRun merge(const std::vector<Dump>& dumps, const std::string& out) {
   const std::string notPaired = pairingError(readers, names);
   if (!notPaired.empty()) return failed(notPaired);
 
-  MergeRun run;
-  bool allSettled = true;
-  bool allWhole = true;
-  for (int i = 0; i < readers[0].imageCount(); ++i) {
-    const std::string otherDisks = otherKnownDisk(names, readers, i);
-    if (!otherDisks.empty()) return failed(otherDisks);
-    const ImageMerge image = mergeImage(readers, i);
-    const std::string unusable = imageError(image, i, names);
-    if (!unusable.empty()) return failed(unusable);
-    run.report += imageText(i, image, names);
-    allWhole = allWhole && !knownDiskNotWhole(image);
-    run.bytes.insert(run.bytes.end(), image.bytes.begin(), image.bytes.end());
-    allSettled = allSettled && !unsettled(image);
-  }
+  std::vector<unsigned char> merged;
+  const MergeRun images = mergeImages(readers, names, [&](const std::vector<unsigned char>& bytes) {
+    merged.insert(merged.end(), bytes.begin(), bytes.end());
+  });
+  if (!images.error.empty()) return failed(images.error);
+  MergeResult run;
+  run.report = images.report;
+  run.bytes = std::move(merged);
   run.report += "wrote " + out + "\n";
   run.written = true;
-  run.status = allSettled && allWhole ? 0 : 1;
+  run.status = images.status();
   return run;
 }

@@ -35,7 +35,7 @@ struct Dump {
   std::size_t size;
 };
 
-struct MergeRun {
+struct MergeResult {
   int status = 0;
   std::string report;  // d88merge's standard output
   std::string error;   // its standard error; empty when it prints none
@@ -45,4 +45,4 @@ struct MergeRun {
 
 // d88merge -o OUT NAME..., with `out` the name of the merged file; at
 // least one dump.
-MergeRun merge(const std::vector<Dump>& dumps, const std::string& out);
+MergeResult merge(const std::vector<Dump>& dumps, const std::string& out);

@@ -126,7 +126,7 @@ TEST_F(PageApi, MergeIsWhatD88mergePrintsAndWrites) {
     for (const std::string& name : list)
       ASSERT_TRUE(writeFile(folder.file(name), file(name).bytes));
     const RunResult run = runD88merge(args, folder.path());
-    const MergeRun page = merge(dumps, "out.d88");
+    const MergeResult page = merge(dumps, "out.d88");
     EXPECT_EQ(page.report, run.out);
     EXPECT_EQ(page.error, run.err);
     EXPECT_EQ(page.status, run.status);
