@@ -118,6 +118,7 @@ TEST_F(PageApi, MergeIsWhatD88mergePrintsAndWrites) {
     for (const std::string& name : list) label += name + " ";
     SCOPED_TRACE(label);
     std::vector<Dump> dumps;
+    dumps.reserve(list.size());
     for (const std::string& name : list)
       dumps.push_back({name, file(name).bytes.data(), file(name).bytes.size()});
     std::vector<std::string> args = {"-o", "out.d88"};
