@@ -5,11 +5,7 @@
 #include <system_error>
 
 #include "platform/native_path.h"
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/standard_output_file.h"
 
 namespace fs = std::filesystem;
 
@@ -20,22 +16,6 @@ constexpr int MAX_LINKS = 40;
 
 constexpr const char* STANDARD_OUTPUT_ERROR =
     "OUT cannot be standard output, which carries the report";
-
-#ifdef _WIN32
-
-// Standard output is told apart by `-` alone here.
-bool isStandardOutput(const std::string&) { return false; }
-
-#else
-
-bool isStandardOutput(const std::string& path) {
-  struct stat out;
-  struct stat file;
-  return fstat(STDOUT_FILENO, &out) == 0 && stat(path.c_str(), &file) == 0 &&
-         out.st_dev == file.st_dev && out.st_ino == file.st_ino;
-}
-
-#endif
 
 // Follows symbolic links from `path` to the file they lead to, which need
 // not exist yet.
@@ -61,7 +41,7 @@ std::string cannotWrite(const std::string& out, int error) {
 }  // namespace
 
 bool findOutTarget(const std::string& out, OutTarget& target, std::string& error) {
-  if (out == "-" || isStandardOutput(out)) {
+  if (out == "-" || isStandardOutputFile(out)) {
     error = STANDARD_OUTPUT_ERROR;
     return false;
   }

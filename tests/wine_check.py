@@ -83,8 +83,9 @@ class Tools:
         return subprocess.run(["wine", self.exe(tool)] + args, cwd=cwd, env=run_env, **options)
 
     def run(self, tool, args, cwd, **options):
-        return subprocess.run([os.path.join(self.native, tool)] + args, cwd=cwd,
-                              stdin=subprocess.DEVNULL, capture_output=True, **options)
+        options.setdefault("stdin", subprocess.DEVNULL)
+        options.setdefault("capture_output", True)
+        return subprocess.run([os.path.join(self.native, tool)] + args, cwd=cwd, **options)
 
     def stop(self):
         subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
@@ -157,6 +158,26 @@ def check_reports(tools, check, inputs):
     args = ["-o", "merged.d88", "a1.d88", "a2.d88"]
     problems = differences(tools.run("d88merge", args, native), tools.wine("d88merge", args, windows))
     check.report("d88merge.exe " + " ".join(args), problems + folder_differences(native, windows))
+
+    # OUT that is standard output's file, known by its identity, not its name
+    # (`d88merge -o out.d88 ... >> out.d88`).
+    native, windows = twin_folders(tools.scratch, "out-is-stdout", files[1:])
+    args = ["-o", "out.d88", "a1.d88", "a2.d88"]
+    for folder in (native, windows):
+        with open(os.path.join(folder, "out.d88"), "wb") as old:
+            old.write(b"old")
+    with open(os.path.join(native, "out.d88"), "ab") as out:
+        runs = [tools.run("d88merge", args, native, stdout=out, stderr=subprocess.PIPE,
+                          capture_output=False)]
+    runs.append(subprocess.run(["wine", tools.exe("output_to_file"), "out.d88",
+                                tools.exe("d88merge")] + args, cwd=windows,
+                               env=dict(tools.env, LC_ALL=WESTERN), stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE))
+    runs[1].stdout = None
+    problems = differences(*runs) + folder_differences(native, windows)
+    if runs[1].returncode != 1:
+        problems.append("OUT as standard output was not refused")
+    check.report("d88merge.exe -o OUT with standard output on OUT", problems)
 
     native, windows = twin_folders(tools.scratch, "cut")
     args = [os.path.join(inputs, "sample.d88")]
