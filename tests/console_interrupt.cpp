@@ -12,26 +12,11 @@
 #include <cstdio>
 #include <string>
 
+#include "windows_command.h"
+
 namespace {
 
 BOOL WINAPI stayAlive(DWORD) { return TRUE; }
-
-// One argument as the C run-time library splits a command line.
-std::wstring quoted(const std::wstring& word) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : word) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, L'\\');
-  return out + L"\"";
-}
 
 bool temporaryFileIn(const std::wstring& folder) {
   WIN32_FIND_DATAW found;
@@ -55,8 +40,7 @@ int main() {
     std::fputs("usage: console_interrupt FOLDER PROGRAM [ARG...]\n", stderr);
     return 1;
   }
-  std::wstring command;
-  for (int i = 2; i < count; ++i) command += (i > 2 ? L" " : L"") + quoted(words[i]);
+  std::wstring command = d88test::commandOf(words, 2, count);
   SetConsoleCtrlHandler(stayAlive, TRUE);
 
   STARTUPINFOW startup = {};

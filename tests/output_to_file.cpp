@@ -10,26 +10,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-
-// One argument as the C run-time library splits a command line.
-std::wstring quoted(const std::wstring& word) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : word) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, L'\\');
-  return out + L"\"";
-}
-
-}  // namespace
+#include "windows_command.h"
 
 int main() {
   int count = 0;
@@ -43,8 +24,7 @@ int main() {
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   &inherited, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 98;
-  std::wstring command;
-  for (int i = 2; i < count; ++i) command += (i > 2 ? L" " : L"") + quoted(words[i]);
+  std::wstring command = d88test::commandOf(words, 2, count);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
