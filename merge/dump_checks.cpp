@@ -10,12 +10,12 @@
 #include "extract/recognition.h"
 #include "platform/native_path.h"
 
-namespace {
-
 bool sameFile(const std::string& one, const std::string& other) {
   std::error_code ignored;
   return one == other || std::filesystem::equivalent(nativePath(one), nativePath(other), ignored);
 }
+
+namespace {
 
 // Compares the files piece by piece and stops at the first difference, which
 // two dumps of a damaged disk usually show early.

@@ -8,6 +8,10 @@
 
 #include "d88/d88_reader.h"
 
+// Whether two paths name one file: the same path, or the same file under
+// another name (a hard or symbolic link).
+bool sameFile(const std::string& one, const std::string& other);
+
 // "b.d88 is given twice" when a DUMP names the same file as an earlier one
 // (the same path, or the same file through a link); "c.d88 holds the same
 // bytes as b.d88" when it holds exactly the bytes of an earlier one; empty

@@ -3,10 +3,9 @@
 // Merges image i of every dump, sector record by sector record, into the
 // best image it can make, says what it could not settle, and with -o writes
 // the merged D88 file.
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "d88/d88_reader.h"
@@ -17,7 +16,6 @@
 #include "merge/merge_run.h"
 #include "merge/out_target.h"
 #include "platform/console.h"
-#include "platform/native_path.h"
 
 namespace {
 
@@ -78,15 +76,9 @@ int fail(const std::string& message) {
   return 1;
 }
 
-// Whether `out` names one of the dumps, by its path or as the same file
-// under another name (a hard or symbolic link).
 bool isOneOf(const std::string& out, const std::vector<std::string>& dumps) {
-  for (const std::string& dump : dumps) {
-    std::error_code ignored;
-    if (out == dump || std::filesystem::equivalent(nativePath(out), nativePath(dump), ignored))
-      return true;
-  }
-  return false;
+  return std::any_of(dumps.begin(), dumps.end(),
+                     [&out](const std::string& dump) { return sameFile(out, dump); });
 }
 
 }  // namespace
