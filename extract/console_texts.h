@@ -46,14 +46,9 @@ inline constexpr const char* DAMAGED_CUT_TEXT =
 inline constexpr const char* NOT_CUT_TEXT = "warning: %s: its first sector is missing, not cut\n";
 
 // A file cut from sectors the dumping drive could not read, with the words
-// of d88info's file line: "read error in 1 of 1 sector", "read errors in 2
-// of 5 sectors".
-inline constexpr const char* READ_ERRORS_TEXT =
-    "warning: %s: read %s in %d of %d %s, written as the dump holds it\n";
-inline constexpr const char* READ_ERROR_WORD = "error";
-inline constexpr const char* READ_ERRORS_WORD = "errors";
-inline constexpr const char* SECTOR_WORD = "sector";
-inline constexpr const char* SECTORS_WORD = "sectors";
+// of d88info's file line (readErrorWords): "read error in 1 of 1 sector",
+// "read errors in 2 of 5 sectors".
+inline constexpr const char* READ_ERRORS_TEXT = "warning: %s: %s, written as the dump holds it\n";
 
 // An output file that could not be written, with the system's reason.
 inline constexpr const char* WRITE_FAILED_TEXT = "error: cannot write %s: %s\n";

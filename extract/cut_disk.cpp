@@ -17,8 +17,7 @@ std::string formatted(const char* format, Values... values) {
 }
 
 std::string readErrorsWarning(const char* name, int errors, std::size_t sectors) {
-  return formatted(READ_ERRORS_TEXT, name, errors == 1 ? READ_ERROR_WORD : READ_ERRORS_WORD, errors,
-                   static_cast<int>(sectors), sectors == 1 ? SECTOR_WORD : SECTORS_WORD);
+  return formatted(READ_ERRORS_TEXT, name, readErrorWords(errors, sectors).c_str());
 }
 
 }  // namespace

@@ -114,3 +114,9 @@ int readErrorCount(const std::vector<SectorFlags>& chunkFlags) {
   for (const SectorFlags& flags : chunkFlags) errors += flags.readError() ? 1 : 0;
   return errors;
 }
+
+std::string readErrorWords(int errors, std::size_t sectors) {
+  return std::string("read ") + (errors == 1 ? "error" : "errors") + " in " +
+         std::to_string(errors) + " of " + std::to_string(sectors) +
+         (sectors == 1 ? " sector" : " sectors");
+}

@@ -1,7 +1,9 @@
 // The files cut out of each disk, and the reading half of a cut.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "d88/d88_reader.h"
@@ -54,3 +56,8 @@ int readCut(D88Reader& reader, const CutEntry& entry, unsigned char* buffer,
 // How many of the chunks a run read in full come from records that carry a
 // read error (the dumping drive could not read them).
 int readErrorCount(const std::vector<SectorFlags>& chunkFlags);
+
+// How d88cut's warning and d88info's file line word `errors` read errors
+// among the `sectors` a run read in full: "read error in 1 of 5 sectors",
+// "read errors in 2 of 2 sectors".
+std::string readErrorWords(int errors, std::size_t sectors);

@@ -22,24 +22,16 @@ D88Reader reader;
 // Receives every sector d88cut reads; all zero at start, never cleared.
 unsigned char stagingBuffer[STAGING_BUFFER_SIZE];
 
-// Only the one argument is an option: any other argument list is read as
-// it always was, so a file named --help is reached as ./--help.
-bool isOnlyArgument(const std::vector<std::string>& words, const char* option) {
-  return words.size() == 1 && words[0] == option;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words = toolArguments(argc, argv);
-  if (isOnlyArgument(words, "--help")) {
-    std::fputs(HELP_TEXT, stdout);
-    return finishRun("d88cut", 0);
-  }
-  if (isOnlyArgument(words, "--version")) {
-    std::fputs("d88cut " D88CUT_VERSION "\n", stdout);
-    return finishRun("d88cut", 0);
-  }
+  // Only as the one argument is a word an option: any other argument list is
+  // read as it always was, so a file named --help is reached as ./--help.
+  HelpOrVersion asked;
+  if (words.size() == 1) takeHelpOrVersion(words[0], asked);
+  int status = 0;
+  if (answerCommandLine("", asked, "d88cut", HELP_TEXT, status)) return status;
   if (words.size() != 1) {
     std::fprintf(stderr, USAGE_TEXT, argc > 0 && argv[0] != nullptr ? argv[0] : "d88cut");
     return 1;

@@ -83,8 +83,7 @@ std::string readErrorsWarning(const FilePreview& file) {
   const std::size_t sectors = file.chunkFlags.size();
   char text[256];
   std::snprintf(text, sizeof text, READ_ERRORS_TEXT, file.cut.name,
-                errors == 1 ? READ_ERROR_WORD : READ_ERRORS_WORD, errors, static_cast<int>(sectors),
-                sectors == 1 ? SECTOR_WORD : SECTORS_WORD);
+                readErrorWords(errors, sectors).c_str());
   return text;
 }
 

@@ -1,8 +1,5 @@
 #include "merge/merge_checks.h"
 
-#include "report/brief_text.h"
-#include "report/build_report.h"
-
 namespace {
 
 std::string imagesText(int count) {
@@ -40,11 +37,4 @@ std::string imageError(const ImageMerge& image, int index, const std::vector<std
 bool unsettled(const ImageMerge& image) {
   return image.counts[static_cast<std::size_t>(Verdict::Contested)] > 0 ||
          image.counts[static_cast<std::size_t>(Verdict::Unresolved)] > 0;
-}
-
-bool knownDiskNotWhole(const ImageMerge& image) {
-  D88Reader merged;
-  merged.openMemory(image.bytes.data(), image.bytes.size());
-  ImageReport report;
-  return reportImage(merged, 0, {}, report) && report.id.kind != nullptr && !diskWhole(report);
 }

@@ -20,8 +20,3 @@ std::string imageError(const ImageMerge& image, int index, const std::vector<std
 
 // Whether a record of the image is contested or unresolved.
 bool unsettled(const ImageMerge& image);
-
-// Whether the merged image is recognised as one of the four disks and is
-// not whole: a file damaged, not cut or with read errors. A sector that no
-// dump holds is no record of any dump, so only this tells of it.
-bool knownDiskNotWhole(const ImageMerge& image);

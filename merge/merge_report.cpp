@@ -2,7 +2,6 @@
 
 #include "d88/hex_text.h"
 #include "report/brief_text.h"
-#include "report/build_report.h"
 
 namespace {
 
@@ -89,12 +88,9 @@ std::string recordLine(const ReportedRecord& reported, const Names& names) {
   return line + ": " + verdictText(reported.record, names) + "\n";
 }
 
-std::string imageText(int index, const ImageMerge& image, const std::vector<std::string>& names) {
+std::string imageText(int index, const ImageMerge& image, const std::vector<std::string>& names,
+                      const ImageReport& verdict) {
   std::string text = summaryLine(index, image);
   for (const ReportedRecord& record : image.notClean) text += recordLine(record, names);
-  D88Reader merged;
-  merged.openMemory(image.bytes.data(), image.bytes.size());
-  ImageReport verdict;
-  reportImage(merged, 0, {}, verdict);
   return text + "  " + briefVerdict(verdict) + "\n";
 }

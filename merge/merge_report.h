@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "merge/image_merge.h"
+#include "report/report_model.h"
 
 // "image 0: 1280 sectors: 1275 clean, 2 recovered, 1 voted, 1 contested, 1 unresolved\n"
 std::string summaryLine(int index, const ImageMerge& image);
@@ -14,6 +15,7 @@ std::string summaryLine(int index, const ImageMerge& image);
 std::string recordLine(const ReportedRecord& reported, const std::vector<std::string>& names);
 
 // The report of merged image `index`: its summary line, a line per record
-// that was not clean, and what d88cut would cut from it, indented:
+// that was not clean, and `verdict`, what d88cut would cut from it, indented:
 // "  Disk B: 12 of 12 files complete\n".
-std::string imageText(int index, const ImageMerge& image, const std::vector<std::string>& names);
+std::string imageText(int index, const ImageMerge& image, const std::vector<std::string>& names,
+                      const ImageReport& verdict);

@@ -56,7 +56,8 @@ std::string fileLine(const FileStatus& file) {
   std::string line = std::string("  file ") + file.cut.name + ": track " +
                      std::to_string(entry.track) + " R " + std::to_string(entry.sector) + ", " +
                      std::to_string(entry.length) + " bytes: " + stateText(file);
-  if (file.readErrors > 0) line += "; " + readErrorWords(file.readErrors, file.sectors);
+  if (file.readErrors > 0)
+    line += "; " + readErrorWords(file.readErrors, static_cast<std::size_t>(file.sectors));
   return line + "\n";
 }
 
@@ -127,12 +128,6 @@ std::string mapText(const ImageReport& image) {
 std::string unreadableImageText(const std::string& path, const FileReport& report) {
   if (report.unreadableImage < 0) return "";
   return "cannot read image " + std::to_string(report.unreadableImage) + " of " + path;
-}
-
-std::string readErrorWords(int errors, int sectors) {
-  return std::string("read ") + (errors == 1 ? "error" : "errors") + " in " +
-         std::to_string(errors) + " of " + std::to_string(sectors) +
-         (sectors == 1 ? " sector" : " sectors");
 }
 
 std::string textImage(const ImageReport& image, const ReportScope& scope) {

@@ -17,6 +17,3 @@ std::string textReport(const FileReport& report, const ReportScope& scope);
 // "cannot read image K of PATH" for a report that stopped at image K, whose
 // header could not be read again; empty for a whole report.
 std::string unreadableImageText(const std::string& path, const FileReport& report);
-
-// "read error in 1 of 5 sectors", "read errors in 2 of 2 sectors".
-std::string readErrorWords(int errors, int sectors);
