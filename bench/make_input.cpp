@@ -14,11 +14,11 @@
 
 namespace {
 
-using d88test::ImageSpec;
+using d88test::ImageLayout;
 using d88test::standardDisk;
 
 // The kinds of disk in a collection, in turn.
-ImageSpec collectionDisk(int i) {
+ImageLayout collectionDisk(int i) {
   switch (i % 8) {
     case 0:
       return standardDisk('A');
@@ -29,19 +29,19 @@ ImageSpec collectionDisk(int i) {
     case 3:
       return standardDisk('U');
     case 4: {  // MUS103 stops at its second sector
-      ImageSpec disk = standardDisk('A');
+      ImageLayout disk = standardDisk('A');
       d88test::findSector(disk, 57, 4)->r = 17;
       return disk;
     }
     case 5: {  // MUS207's first sector is gone
-      ImageSpec disk = standardDisk('B');
+      ImageLayout disk = standardDisk('B');
       d88test::findSector(disk, 63, 7)->r = 17;
       return disk;
     }
     case 6:
       return standardDisk(0xE5);
     default: {  // no identification sector
-      ImageSpec disk = standardDisk('Z');
+      ImageLayout disk = standardDisk('Z');
       d88test::findSector(disk, 0, 16)->r = 17;
       return disk;
     }
@@ -50,8 +50,8 @@ ImageSpec collectionDisk(int i) {
 
 // Image i of dump k: a Disk B on which dump k's drive failed in places of
 // its own: a data CRC error, a lost sector, a short one and a lost track.
-ImageSpec damagedDump(int k, int i) {
-  ImageSpec disk = standardDisk('B');
+ImageLayout damagedDump(int k, int i) {
+  ImageLayout disk = standardDisk('B');
   const int track = 2 + (i * 3 + k * 17) % 76;
   d88test::findSector(disk, track, 1 + k)->status = 0xB0;
   d88test::removeSector(disk, (track + 5) % 80, 4 + k);
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "dumps") == 0) {
     for (int k = 0; k < 3; ++k) {
-      std::vector<ImageSpec> images;
+      std::vector<ImageLayout> images;
       for (int i = 0; i < count; ++i) images.push_back(damagedDump(k, i));
       const std::string path = argv[3] + ("/dump" + std::to_string(k + 1) + ".d88");
       if (!d88test::writeFile(path, d88test::buildFile(images))) {
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "diskb") != 0 && std::strcmp(argv[1], "other") != 0)
     return usage(program);
   const unsigned char id = std::strcmp(argv[1], "diskb") == 0 ? 'B' : 'Z';
-  const std::vector<ImageSpec> images(static_cast<std::size_t>(count), standardDisk(id));
+  const std::vector<ImageLayout> images(static_cast<std::size_t>(count), standardDisk(id));
   if (!d88test::writeFile(argv[3], d88test::buildFile(images))) {
     std::fprintf(stderr, "%s: cannot write %s\n", program, argv[3]);
     return 1;

@@ -12,10 +12,10 @@ using namespace d88test;
 namespace {
 
 // Only the tracks that recognition and the cut lists read, to keep seeds small.
-ImageSpec trimmedDisk(unsigned char id) {
-  ImageSpec disk = standardDisk(id);
+ImageLayout trimmedDisk(unsigned char id) {
+  ImageLayout disk = standardDisk(id);
   const std::vector<int> used = {0, 1, 2, 3, 4, 41, 43, 45, 52, 53, 57, 58, 63};
-  ImageSpec trimmed;
+  ImageLayout trimmed;
   trimmed.name = std::string("SEED ") + static_cast<char>(id);
   for (const int track : used) trimmed.tracks[track] = disk.tracks[track];
   return trimmed;
@@ -23,9 +23,9 @@ ImageSpec trimmedDisk(unsigned char id) {
 
 // A small Disk B of the tracks that the identification and MUS201 to
 // MUS211 use, for the merge fuzzer.
-ImageSpec smallDiskB() {
-  ImageSpec disk = standardDisk('B');
-  ImageSpec small;
+ImageLayout smallDiskB() {
+  ImageLayout disk = standardDisk('B');
+  ImageLayout small;
   for (const int track : {0, 52, 53}) small.tracks[track] = disk.tracks[track];
   return small;
 }
@@ -67,21 +67,21 @@ int main(int argc, char** argv) {
        {std::size_t{20}, std::size_t{100}, std::size_t{700}, std::size_t{688 + 272 * 15 + 20}})
     seeds.emplace_back("truncated_" + std::to_string(at), truncated(c, at));
 
-  const std::vector<std::pair<std::string, std::function<void(ImageSpec&)>>> breakages = {
-      {"size_zero", [](ImageSpec& d) { d.diskSize = 0; }},
-      {"size_huge", [](ImageSpec& d) { d.diskSize = 0xFFFFFFFFu; }},
-      {"track_offset_one", [](ImageSpec& d) { d.trackOffsets[4] = 1; }},
-      {"track_offset_huge", [](ImageSpec& d) { d.trackOffsets[0] = 0x80000000u; }},
-      {"count_zero", [](ImageSpec& d) { d.tracks[4].sectors[0].count = 0; }},
+  const std::vector<std::pair<std::string, std::function<void(ImageLayout&)>>> breakages = {
+      {"size_zero", [](ImageLayout& d) { d.diskSize = 0; }},
+      {"size_huge", [](ImageLayout& d) { d.diskSize = 0xFFFFFFFFu; }},
+      {"track_offset_one", [](ImageLayout& d) { d.trackOffsets[4] = 1; }},
+      {"track_offset_huge", [](ImageLayout& d) { d.trackOffsets[0] = 0x80000000u; }},
+      {"count_zero", [](ImageLayout& d) { d.tracks[4].sectors[0].count = 0; }},
       {"count_max",
-       [](ImageSpec& d) {
+       [](ImageLayout& d) {
          for (auto& s : d.tracks[52].sectors) s.count = 65535;
        }},
-      {"data_size_wrong", [](ImageSpec& d) { d.tracks[52].sectors[3].dataSize = 4000; }},
-      {"no_data", [](ImageSpec& d) { d.tracks[0].sectors[15].data.clear(); }},
-      {"next_head_missing", [](ImageSpec& d) { d.tracks.erase(53); }},
+      {"data_size_wrong", [](ImageLayout& d) { d.tracks[52].sectors[3].dataSize = 4000; }},
+      {"no_data", [](ImageLayout& d) { d.tracks[0].sectors[15].data.clear(); }},
+      {"next_head_missing", [](ImageLayout& d) { d.tracks.erase(53); }},
       {"read_errors",
-       [](ImageSpec& d) {
+       [](ImageLayout& d) {
          d.writeProtect = 0x10;
          d.tracks[4].sectors[1].status = 0xB0;
          d.tracks[4].sectors[2].status = 0x10;
@@ -92,14 +92,14 @@ int main(int argc, char** argv) {
        }},
   };
   for (const auto& [name, breakIt] : breakages) {
-    ImageSpec disk = trimmedDisk(name == "next_head_missing" ? 'B' : 'C');
+    ImageLayout disk = trimmedDisk(name == "next_head_missing" ? 'B' : 'C');
     breakIt(disk);
     seeds.emplace_back(name, buildImage(disk));
   }
 
-  ImageSpec one = smallDiskB();
-  ImageSpec two = smallDiskB();
-  ImageSpec three = smallDiskB();
+  ImageLayout one = smallDiskB();
+  ImageLayout two = smallDiskB();
+  ImageLayout three = smallDiskB();
   findSector(one, 52, 2)->status = 0xB0;
   findSector(one, 53, 5)->r = 17;
   findSector(two, 52, 9)->data.resize(100);

@@ -25,10 +25,10 @@ bool write(const char* program, const char* path, const Bytes& bytes) {
 // MUS103; the second's cut a sector of MUS101 short, lost one of MUS104 and
 // found no address mark for MUS100's.
 bool writeDamagedDumps(const char* program, const char* first, const char* second) {
-  ImageSpec one = standardDisk('A', "SAMPLE DISK A");
+  ImageLayout one = standardDisk('A', "SAMPLE DISK A");
   findSector(one, 1, 7)->status = 0xB0;
   removeSector(one, 57, 4);
-  ImageSpec two = standardDisk('A', "SAMPLE DISK A");
+  ImageLayout two = standardDisk('A', "SAMPLE DISK A");
   findSector(two, 43, 12)->data.resize(100);
   removeSector(two, 57, 8);
   findSector(two, 4, 1)->status = 0xE0;
@@ -48,8 +48,8 @@ Bytes sampleFile() {
 // A Disk A that lost sector R 4 of track 57, in MUS103, and whose drive got
 // a data CRC error on R 12 of track 43, in MUS101, and on R 5 of track 30,
 // in no file.
-ImageSpec badDiskA() {
-  ImageSpec disk = standardDisk('A', "DISK A");
+ImageLayout badDiskA() {
+  ImageLayout disk = standardDisk('A', "DISK A");
   removeSector(disk, 57, 4);
   findSector(disk, 43, 12)->status = 0xB0;
   findSector(disk, 30, 5)->status = 0xB0;
@@ -60,7 +60,7 @@ ImageSpec badDiskA() {
 // byte is 0xE5, as a formatted disk holds, and one without sector 16 on
 // track 0.
 Bytes gameFile() {
-  ImageSpec noId = standardDisk(0xE5, "GAME DISK 2");
+  ImageLayout noId = standardDisk(0xE5, "GAME DISK 2");
   removeSector(noId, 0, 16);
   return buildFile({standardDisk(0xE5, "GAME"), noId});
 }
@@ -68,7 +68,7 @@ Bytes gameFile() {
 // Every dump that the examples of the README and the man pages show, under
 // the names they give it, in `folder` (which must exist).
 bool writeExamples(const char* program, const std::string& folder) {
-  ImageSpec crc = standardDisk('B', "DISK B");
+  ImageLayout crc = standardDisk('B', "DISK B");
   findSector(crc, 52, 2)->status = 0xB0;  // in MUS201
   const std::string disks = folder + "/disks";
   std::error_code ignored;

@@ -12,8 +12,8 @@ namespace {
 
 // An image whose only track is track 0 with a 256-byte sector 16 that
 // starts with `byte`; recognised disks among these have nothing to cut.
-ImageSpec idOnly(unsigned char byte, int dataBytes = 256) {
-  ImageSpec image;
+ImageLayout idOnly(unsigned char byte, int dataBytes = 256) {
+  ImageLayout image;
   Bytes data = sectorPattern(0, 16, byte, dataBytes);
   if (dataBytes > 0) data[0] = byte;
   image.tracks[0].sectors.push_back({0, 0, 16, 1, data, {}, {}});
@@ -87,7 +87,7 @@ TEST(CommandLine, FilesWithoutRecognisedImagesPrintNothing) {
       {"empty file", {}},
       {"shorter than a header", Bytes(687, 0)},
       {"lower-case identification byte", buildImage(idOnly('a'))},
-      {"no sector 16 on track 0", buildImage(ImageSpec{})},
+      {"no sector 16 on track 0", buildImage(ImageLayout{})},
       {"identification sector with no data", buildImage(idOnly('A', 0))},
   };
   for (const auto& c : cases) {
@@ -102,11 +102,11 @@ TEST(CommandLine, FilesWithoutRecognisedImagesPrintNothing) {
 
 TEST(CommandLine, RecognisesEachImageInFileOrder) {
   ScratchDir dir;
-  ImageSpec noSector16 = idOnly('A');
+  ImageLayout noSector16 = idOnly('A');
   noSector16.tracks[0].sectors[0].r = 15;
-  ImageSpec wrongHead = idOnly('B');
+  ImageLayout wrongHead = idOnly('B');
   wrongHead.tracks[0].sectors[0].h = 1;
-  const std::vector<ImageSpec> images = {
+  const std::vector<ImageLayout> images = {
       idOnly('U'), idOnly('x'),      idOnly('A'), noSector16,
       idOnly('B'), idOnly('C', 128),  // a short identification sector still names its disk
       wrongHead,   idOnly('B'),      idOnly(0),   idOnly('A'),

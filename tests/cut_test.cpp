@@ -24,13 +24,13 @@ std::string cutLines(const std::vector<ExpectedFile>& files) {
 
 class CutTest : public ::testing::Test {
  protected:
-  RunResult runOn(const std::vector<ImageSpec>& images, const RunOptions& options = {}) {
+  RunResult runOn(const std::vector<ImageLayout>& images, const RunOptions& options = {}) {
     EXPECT_TRUE(writeFile(input_, buildFile(images)));
     return runD88cut({input_}, out_.path(), options);
   }
 
   // Every file of `files` holds its run of `disk`, and nothing else is there.
-  void expectFiles(const ImageSpec& disk, const std::vector<ExpectedFile>& files) {
+  void expectFiles(const ImageLayout& disk, const std::vector<ExpectedFile>& files) {
     std::vector<std::string> names;
     for (const ExpectedFile& file : files) {
       SCOPED_TRACE(file.name);
@@ -62,7 +62,7 @@ TEST_F(CutTest, CutsEveryFileOfEachDisk) {
   };
   for (const auto& d : disks) {
     SCOPED_TRACE(d.name);
-    const ImageSpec disk = standardDisk(d.id);
+    const ImageLayout disk = standardDisk(d.id);
     const RunResult run = runOn({disk});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, recognised(d.name) + cutLines(d.files));
@@ -73,13 +73,13 @@ TEST_F(CutTest, CutsEveryFileOfEachDisk) {
 }
 
 TEST_F(CutTest, CutsEveryRecognisedImageOfAFile) {
-  const ImageSpec utility = standardDisk('U');
-  const ImageSpec other = standardDisk('Z');
-  const ImageSpec diskA = standardDisk('A');
-  ImageSpec firstC = standardDisk('C');
-  const ImageSpec laterC = standardDisk('C', "SECOND");
+  const ImageLayout utility = standardDisk('U');
+  const ImageLayout other = standardDisk('Z');
+  const ImageLayout diskA = standardDisk('A');
+  ImageLayout firstC = standardDisk('C');
+  const ImageLayout laterC = standardDisk('C', "SECOND");
   for (auto& [index, track] : firstC.tracks)
-    for (SectorSpec& s : track.sectors) s.data = sectorPattern(index, s.r, 'c');
+    for (SectorLayout& s : track.sectors) s.data = sectorPattern(index, s.r, 'c');
   firstC.tracks[0].sectors[15].data[0] = 'C';
 
   const RunResult run = runOn({utility, other, diskA, firstC, laterC});
@@ -90,7 +90,7 @@ TEST_F(CutTest, CutsEveryRecognisedImageOfAFile) {
   std::map<std::string, Bytes> expected;  // a later image's file replaces an earlier one
   for (const auto& [disk, files] :
        {std::pair{&utility, &UTILITY_FILES}, std::pair{&diskA, &DISK_A_FILES},
-        std::pair{static_cast<const ImageSpec*>(&firstC), &DISK_C_FILES},
+        std::pair{static_cast<const ImageLayout*>(&firstC), &DISK_C_FILES},
         std::pair{&laterC, &DISK_C_FILES}})
     for (const ExpectedFile& file : *files)
       expected[file.name] = runContents(*disk, file.track, file.sector, file.length);
@@ -104,7 +104,7 @@ TEST_F(CutTest, CutsEveryRecognisedImageOfAFile) {
 }
 
 TEST_F(CutTest, MissingSectorsSkipOrDamageCuts) {
-  ImageSpec diskA = standardDisk('A');
+  ImageLayout diskA = standardDisk('A');
   diskA.trackOffsets[1] = 0;  // no DRIVER
   const RunResult a = runOn({diskA});
   EXPECT_EQ(a.status, 1);
@@ -117,7 +117,7 @@ TEST_F(CutTest, MissingSectorsSkipOrDamageCuts) {
 // MUS205 loses its last sector (track 53, sector 1): it is still written with
 // its full length, zero-filled where the run stopped, and the run says so.
 TEST_F(CutTest, DamagedRunIsZeroFilledAndReported) {
-  ImageSpec diskB = standardDisk('B');
+  ImageLayout diskB = standardDisk('B');
   findSector(diskB, 53, 1)->r = 17;
   const RunResult run = runOn({diskB}, RunOptions{true, {}});
   EXPECT_EQ(run.status, 1);
@@ -137,7 +137,7 @@ TEST_F(CutTest, DamagedRunIsZeroFilledAndReported) {
 }
 
 TEST_F(CutTest, ShortFirstSectorIsNotCut) {
-  ImageSpec diskC = standardDisk('C');
+  ImageLayout diskC = standardDisk('C');
   findSector(diskC, 4, 1)->data.resize(255);
   const RunResult run = runOn({diskC});
   EXPECT_EQ(run.status, 1);
@@ -148,7 +148,7 @@ TEST_F(CutTest, ShortFirstSectorIsNotCut) {
 
 TEST_F(CutTest, NameTakenByADirectoryIsReportedAndKept) {
   ASSERT_TRUE(std::filesystem::create_directory(out_.file("MUS400")));
-  const ImageSpec utility = standardDisk('U');
+  const ImageLayout utility = standardDisk('U');
   const RunResult run = runOn({utility});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, recognised("Utility Vol.1") + cutLines(UTILITY_FILES));
@@ -164,7 +164,7 @@ TEST_F(CutTest, NameTakenByADirectoryIsReportedAndKept) {
 TEST_F(CutTest, FailedWriteKeepsTheEarlierFile) {
   const Bytes earlier = {'o', 'l', 'd'};
   ASSERT_TRUE(writeFile(out_.file("DRIVER"), earlier));
-  const ImageSpec diskA = standardDisk('A');
+  const ImageLayout diskA = standardDisk('A');
   const RunResult run = runOn({diskA}, RunOptions{false, 2048});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, recognised("Disk A") + cutLines(DISK_A_FILES));
@@ -180,7 +180,7 @@ TEST_F(CutTest, TemporaryFilesTakeFreshNames) {
   const Bytes stray = {'k', 'e', 'e', 'p'};
   ASSERT_TRUE(writeFile(out_.file(".MUS300.d88cut-0.tmp"), stray));
   ASSERT_TRUE(std::filesystem::create_directory(out_.file(".MUS300.d88cut-1.tmp")));
-  const ImageSpec diskC = standardDisk('C');
+  const ImageLayout diskC = standardDisk('C');
   const RunResult run = runOn({diskC});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
@@ -192,7 +192,7 @@ TEST_F(CutTest, TemporaryFilesTakeFreshNames) {
 
 TEST_F(CutTest, ExistingFilesAreReplaced) {
   ASSERT_TRUE(writeFile(out_.file("MUS300"), Bytes(5000, 'x')));
-  const ImageSpec diskC = standardDisk('C');
+  const ImageLayout diskC = standardDisk('C');
   const RunResult run = runOn({diskC});
   EXPECT_EQ(run.status, 0);
   expectFiles(diskC, DISK_C_FILES);

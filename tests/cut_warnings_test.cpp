@@ -29,7 +29,7 @@ std::string damaged(const std::string& name, int got, int length) {
 
 struct Row {
   const char* what;
-  ImageSpec disk;
+  ImageLayout disk;
   const char* diskName;
   const std::vector<ExpectedFile>& files;
   std::vector<std::string> notWritten;  // files of the list with no cut line and no file
@@ -38,28 +38,28 @@ struct Row {
 };
 
 std::vector<Row> rows() {
-  ImageSpec lostTrack = standardDisk('A');
+  ImageLayout lostTrack = standardDisk('A');
   lostTrack.tracks.erase(57);  // MUS103 to MUS105
 
-  ImageSpec oneSector = standardDisk('A');
+  ImageLayout oneSector = standardDisk('A');
   findSector(oneSector, 4, 1)->status = 0xB0;  // MUS100 is one sector long
 
-  ImageSpec twoOfFour = standardDisk('B');
+  ImageLayout twoOfFour = standardDisk('B');
   findSector(twoOfFour, 52, 4)->status = 0xA0;  // MUS202, sectors 4 to 7
   findSector(twoOfFour, 52, 7)->status = 0xE0;
 
-  ImageSpec damagedToo = standardDisk('B');
+  ImageLayout damagedToo = standardDisk('B');
   findSector(damagedToo, 53, 12)->status = 0xB0;  // MUS211, then cut short after it
   findSector(damagedToo, 53, 14)->r = 17;
 
-  ImageSpec deletedData = standardDisk('C');
+  ImageLayout deletedData = standardDisk('C');
   findSector(deletedData, 4, 2)->status = 0x10;  // read normally, with a deleted-data mark
   findSector(deletedData, 4, 2)->deleted = 0x10;
 
-  ImageSpec errorOutsideFiles = standardDisk('C');
+  ImageLayout errorOutsideFiles = standardDisk('C');
   findSector(errorOutsideFiles, 4, 5)->status = 0xB0;  // right after MUS300's run
 
-  ImageSpec shortFirst = standardDisk('U');
+  ImageLayout shortFirst = standardDisk('U');
   findSector(shortFirst, 2, 1)->data.resize(255);  // MUS400
 
   return {
@@ -131,7 +131,7 @@ TEST(CutWarnings, EveryFileNotCutWholeIsSaid) {
 
 // In a shared log each warning follows the cut line of its file.
 TEST(CutWarnings, FollowTheirCutLineInASharedLog) {
-  ImageSpec disk = standardDisk('A');
+  ImageLayout disk = standardDisk('A');
   findSector(disk, 4, 1)->status = 0xB0;  // MUS100
   disk.tracks.erase(57);
   ScratchDir in, out;

@@ -13,14 +13,14 @@ using namespace d88test;
 namespace {
 
 // One track 0 holding the given records, on an image of its own.
-ImageSpec imageWithTrack(std::vector<SectorSpec> sectors) {
-  ImageSpec image;
+ImageLayout imageWithTrack(std::vector<SectorLayout> sectors) {
+  ImageLayout image;
   image.tracks[0].sectors = std::move(sectors);
   return image;
 }
 
-SectorSpec sector(int r, int dataBytes, int seed = 0) {
-  return SectorSpec{0, 0, r, 1, sectorPattern(0, r, seed, dataBytes), {}, {}};
+SectorLayout sector(int r, int dataBytes, int seed = 0) {
+  return SectorLayout{0, 0, r, 1, sectorPattern(0, r, seed, dataBytes), {}, {}};
 }
 
 Bytes withDiskSize(Bytes image, std::uint32_t size) {
@@ -41,7 +41,7 @@ class ReaderTest : public ::testing::Test {
     ASSERT_TRUE(writeFile(path_, bytes));
     ASSERT_TRUE(reader_.open(path_.c_str()));
   }
-  void openImages(const std::vector<ImageSpec>& images) { openBytes(buildFile(images)); }
+  void openImages(const std::vector<ImageLayout>& images) { openBytes(buildFile(images)); }
 
   std::vector<std::int32_t> offsets() const {
     std::vector<std::int32_t> found;
@@ -55,7 +55,7 @@ class ReaderTest : public ::testing::Test {
 };
 
 TEST_F(ReaderTest, ScanFindsWholeHeadersOnly) {
-  const Bytes image = buildImage(ImageSpec{});  // a bare 688-byte header
+  const Bytes image = buildImage(ImageLayout{});  // a bare 688-byte header
   const struct {
     const char* what;
     Bytes file;
@@ -95,7 +95,7 @@ TEST_F(ReaderTest, ScanFindsWholeHeadersOnly) {
 // A disk size too small for its own header, or one past the signed range,
 // is counted and ends the scan instead of finding one image again and again.
 TEST_F(ReaderTest, ScanStopsAtUnfollowableDiskSize) {
-  const Bytes image = buildImage(ImageSpec{});
+  const Bytes image = buildImage(ImageLayout{});
   const struct {
     std::uint32_t size;
     std::vector<std::int32_t> offsets;
@@ -118,9 +118,9 @@ TEST_F(ReaderTest, ScanStopsAtUnfollowableDiskSize) {
 // it ends there, and sectors of an image near that point are still read.
 TEST_F(ReaderTest, ScanEndsBeforeOffsetsPastTheSignedRange) {
   const std::uint32_t secondAt = 0x7FFFF000u;
-  ImageSpec first;
+  ImageLayout first;
   first.diskSize = secondAt;
-  ImageSpec second = imageWithTrack({sector(16, 256, 9)});
+  ImageLayout second = imageWithTrack({sector(16, 256, 9)});
   second.diskSize = 0x2000;  // would start a third image past 2^31 - 1
   const Bytes firstBytes = buildImage(first);
   const Bytes secondBytes = buildImage(second);
@@ -163,12 +163,12 @@ TEST_F(ReaderTest, OpenWithoutPathCloses) {
 }
 
 TEST_F(ReaderTest, SelectLoadsNameAndMediaType) {
-  ImageSpec plain = imageWithTrack({sector(1, 256)});
+  ImageLayout plain = imageWithTrack({sector(1, 256)});
   plain.name = "DISK A";
   plain.mediaType = 0x10;
-  ImageSpec full;
+  ImageLayout full;
   full.name = std::string("0123456789ABCDEF", 16);  // no NUL
-  ImageSpec cut;
+  ImageLayout cut;
   cut.name = std::string("AB\0CD", 5);
   cut.mediaType = 0xFF;
   openImages({plain, full, cut});
@@ -185,7 +185,7 @@ TEST_F(ReaderTest, SelectLoadsNameAndMediaType) {
 }
 
 TEST_F(ReaderTest, FailedSelectClearsTheSelection) {
-  ImageSpec image = imageWithTrack({sector(1, 256)});
+  ImageLayout image = imageWithTrack({sector(1, 256)});
   image.name = "NAMED";
   openImages({image});
   for (const int index : {1, -1}) {
@@ -200,17 +200,17 @@ TEST_F(ReaderTest, FailedSelectClearsTheSelection) {
 }
 
 TEST_F(ReaderTest, ReadSectorFindsRecordsByAddress) {
-  auto withCount = [](SectorSpec s, int count) {
+  auto withCount = [](SectorLayout s, int count) {
     s.count = count;
     return s;
   };
-  SectorSpec other = sector(3, 256, 1);
+  SectorLayout other = sector(3, 256, 1);
   other.c = 5;  // same R, other C
-  SectorSpec oddSize = sector(4, 100);
+  SectorLayout oddSize = sector(4, 100);
   oddSize.n = 2;  // nominal 512, stored 100
   const struct {
     const char* what;
-    std::vector<SectorSpec> track;
+    std::vector<SectorLayout> track;
     int r, n, maxLength;
     Bytes expected;
   } cases[] = {
@@ -251,8 +251,8 @@ TEST_F(ReaderTest, ReadSectorFindsRecordsByAddress) {
 }
 
 TEST_F(ReaderTest, AbsentTracksReadNothing) {
-  ImageSpec image = imageWithTrack({sector(1, 256)});
-  image.tracks[1].sectors = {SectorSpec{0, 1, 1, 1, sectorPattern(1, 1, 0), {}, {}}};
+  ImageLayout image = imageWithTrack({sector(1, 256)});
+  image.tracks[1].sectors = {SectorLayout{0, 1, 1, 1, sectorPattern(1, 1, 0), {}, {}}};
   const std::uint32_t size = static_cast<std::uint32_t>(buildImage(image).size());
   const struct {
     const char* what;
@@ -270,7 +270,7 @@ TEST_F(ReaderTest, AbsentTracksReadNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ImageSpec broken = image;
+    ImageLayout broken = image;
     broken.trackOffsets = c.offsets;
     broken.diskSize = c.diskSize;
     openImages({broken});

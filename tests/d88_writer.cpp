@@ -26,8 +26,8 @@ void putLe32(Bytes& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-void appendTrack(Bytes& bytes, const TrackSpec& track) {
-  for (const SectorSpec& sector : track.sectors) {
+void appendTrack(Bytes& bytes, const TrackLayout& track) {
+  for (const SectorLayout& sector : track.sectors) {
     Bytes header(SECTOR_HEADER_BYTES, 0);
     header[0] = static_cast<unsigned char>(sector.c);
     header[1] = static_cast<unsigned char>(sector.h);
@@ -47,7 +47,7 @@ void appendTrack(Bytes& bytes, const TrackSpec& track) {
 
 }  // namespace
 
-Bytes buildImage(const ImageSpec& image) {
+Bytes buildImage(const ImageLayout& image) {
   Bytes bytes(HEADER_BYTES, 0);
   std::copy_n(image.name.begin(), std::min(image.name.size(), NAME_BYTES), bytes.begin());
   bytes[WRITE_PROTECT_AT] = static_cast<unsigned char>(image.writeProtect);
@@ -63,9 +63,9 @@ Bytes buildImage(const ImageSpec& image) {
   return bytes;
 }
 
-Bytes buildFile(const std::vector<ImageSpec>& images) {
+Bytes buildFile(const std::vector<ImageLayout>& images) {
   Bytes bytes;
-  for (const ImageSpec& image : images) {
+  for (const ImageLayout& image : images) {
     const Bytes one = buildImage(image);
     bytes.insert(bytes.end(), one.begin(), one.end());
   }
@@ -85,11 +85,11 @@ Bytes sectorPattern(int track, int r, int seed, int length) {
   return data;
 }
 
-ImageSpec standardDisk(unsigned char identificationByte, const std::string& name) {
-  ImageSpec image;
+ImageLayout standardDisk(unsigned char identificationByte, const std::string& name) {
+  ImageLayout image;
   image.name = name;
   for (int track = 0; track < STANDARD_TRACKS; ++track) {
-    TrackSpec& stored = image.tracks[track];
+    TrackLayout& stored = image.tracks[track];
     for (int r = 1; r <= STANDARD_SECTORS; ++r)
       stored.sectors.push_back(
           {track / 2, track % 2, r, 1, sectorPattern(track, r, identificationByte), {}, {}});
@@ -98,30 +98,30 @@ ImageSpec standardDisk(unsigned char identificationByte, const std::string& name
   return image;
 }
 
-const SectorSpec* findSector(const ImageSpec& image, int track, int r) {
+const SectorLayout* findSector(const ImageLayout& image, int track, int r) {
   const auto found = image.tracks.find(track);
   if (found == image.tracks.end()) return nullptr;
-  for (const SectorSpec& sector : found->second.sectors)
+  for (const SectorLayout& sector : found->second.sectors)
     if (sector.r == r) return &sector;
   return nullptr;
 }
 
-SectorSpec* findSector(ImageSpec& image, int track, int r) {
-  return const_cast<SectorSpec*>(findSector(static_cast<const ImageSpec&>(image), track, r));
+SectorLayout* findSector(ImageLayout& image, int track, int r) {
+  return const_cast<SectorLayout*>(findSector(static_cast<const ImageLayout&>(image), track, r));
 }
 
-void removeSector(ImageSpec& image, int track, int r) {
-  std::vector<SectorSpec>& sectors = image.tracks[track].sectors;
+void removeSector(ImageLayout& image, int track, int r) {
+  std::vector<SectorLayout>& sectors = image.tracks[track].sectors;
   sectors.erase(std::remove_if(sectors.begin(), sectors.end(),
-                               [r](const SectorSpec& sector) { return sector.r == r; }),
+                               [r](const SectorLayout& sector) { return sector.r == r; }),
                 sectors.end());
 }
 
-Bytes runContents(const ImageSpec& image, int track, int r, int length) {
+Bytes runContents(const ImageLayout& image, int track, int r, int length) {
   constexpr std::size_t CHUNK = 256;
   Bytes bytes;
   while (static_cast<int>(bytes.size()) < length) {
-    const SectorSpec* sector = findSector(image, track, r);
+    const SectorLayout* sector = findSector(image, track, r);
     const std::size_t take = std::min(CHUNK, static_cast<std::size_t>(length) - bytes.size());
     if (sector == nullptr || sector->data.size() < take) break;
     bytes.insert(bytes.end(), sector->data.begin(),

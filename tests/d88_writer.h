@@ -12,7 +12,7 @@ namespace d88test {
 
 using Bytes = std::vector<unsigned char>;
 
-struct SectorSpec {
+struct SectorLayout {
   int c = 0, h = 0, r = 1, n = 1;
   Bytes data;
   std::optional<int> count;     // sector count field; by default the track's number of records
@@ -22,22 +22,22 @@ struct SectorSpec {
   int density = 0;              // 0x40 for single density
 };
 
-struct TrackSpec {
-  std::vector<SectorSpec> sectors;
+struct TrackLayout {
+  std::vector<SectorLayout> sectors;
 };
 
-struct ImageSpec {
+struct ImageLayout {
   std::string name;  // raw bytes; 16 of them fill the field with no NUL
   int mediaType = 0;
   int writeProtect = 0;                       // 0x10 for a write-protected disk
-  std::map<int, TrackSpec> tracks;            // by track index, stored in index order
+  std::map<int, TrackLayout> tracks;          // by track index, stored in index order
   std::optional<std::uint32_t> diskSize;      // by default the image's length
   std::map<int, std::uint32_t> trackOffsets;  // by default where each track is stored
 };
 
 // The bytes of one image, and of a file of images back to back.
-Bytes buildImage(const ImageSpec& image);
-Bytes buildFile(const std::vector<ImageSpec>& images);
+Bytes buildImage(const ImageLayout& image);
+Bytes buildFile(const std::vector<ImageLayout>& images);
 
 // The made-up contents of sector r of a track on a disk made with `seed`.
 // Its first bytes are the track, r and seed, so that every sector differs.
@@ -46,21 +46,21 @@ Bytes sectorPattern(int track, int r, int seed, int length = 256);
 // A 2D disk: 40 cylinders, 2 heads, sectors 1 to 16 of 256 bytes on every
 // track, filled with sectorPattern(track, r, identificationByte); the first
 // byte of track 0, sector 16 is `identificationByte`.
-ImageSpec standardDisk(unsigned char identificationByte, const std::string& name = "");
+ImageLayout standardDisk(unsigned char identificationByte, const std::string& name = "");
 inline constexpr int STANDARD_TRACKS = 80;
 inline constexpr int STANDARD_SECTORS = 16;
 
 // The sector of a track with record number r, or nullptr.
-SectorSpec* findSector(ImageSpec& image, int track, int r);
-const SectorSpec* findSector(const ImageSpec& image, int track, int r);
+SectorLayout* findSector(ImageLayout& image, int track, int r);
+const SectorLayout* findSector(const ImageLayout& image, int track, int r);
 
 // Takes the record with number r out of a track.
-void removeSector(ImageSpec& image, int track, int r);
+void removeSector(ImageLayout& image, int track, int r);
 
 // The bytes a run of `length` bytes from sector r of `track` holds on an
 // image of 256-byte sectors numbered 1 to 16; it stops at the first sector
 // that is missing or too short for its chunk.
-Bytes runContents(const ImageSpec& image, int track, int r, int length);
+Bytes runContents(const ImageLayout& image, int track, int r, int length);
 
 bool writeFile(const std::string& path, const Bytes& bytes);
 

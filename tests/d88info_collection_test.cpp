@@ -11,8 +11,8 @@ namespace {
 
 // A Disk A with MUS103 cut short at its second sector and MUS100's only
 // sector gone: 5 of 7 complete, 1 damaged, 1 not cut.
-ImageSpec damagedDiskA() {
-  ImageSpec disk = standardDisk('A');
+ImageLayout damagedDiskA() {
+  ImageLayout disk = standardDisk('A');
   findSector(disk, 57, 4)->r = 17;
   findSector(disk, 4, 1)->r = 17;
   return disk;
@@ -20,8 +20,8 @@ ImageSpec damagedDiskA() {
 
 // A Disk B whose MUS201 and MUS203 hold sectors the drive could not read,
 // whose MUS207 is cut short and whose MUS206 is not cut.
-ImageSpec readErrorsDiskB() {
-  ImageSpec disk = standardDisk('B');
+ImageLayout readErrorsDiskB() {
+  ImageLayout disk = standardDisk('B');
   findSector(disk, 52, 1)->status = 0xB0;
   findSector(disk, 52, 9)->status = 0xA0;
   findSector(disk, 63, 8)->r = 17;
@@ -30,8 +30,8 @@ ImageSpec readErrorsDiskB() {
   return disk;
 }
 
-ImageSpec withoutIdentification(unsigned char byte) {
-  ImageSpec disk = standardDisk(byte);
+ImageLayout withoutIdentification(unsigned char byte) {
+  ImageLayout disk = standardDisk(byte);
   findSector(disk, 0, 16)->r = 17;
   return disk;
 }
@@ -40,7 +40,7 @@ TEST(D88infoBrief, OneLinePerImage) {
   ScratchDir dir;
   const struct {
     const char* path;
-    std::vector<ImageSpec> images;
+    std::vector<ImageLayout> images;
     std::string lines;  // without the path and its colon
   } cases[] = {
       {"b.d88", {standardDisk('B')}, "image 0: Disk B: 12 of 12 files complete\n"},

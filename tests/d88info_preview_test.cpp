@@ -87,7 +87,7 @@ void expectToolsAgree(const Bytes& input) {
 
 struct PreviewCase {
   const char* what;
-  std::vector<ImageSpec> images;
+  std::vector<ImageLayout> images;
   std::string fileLines;  // every file line d88info prints for the file
 };
 
@@ -98,19 +98,19 @@ std::vector<PreviewCase> previewCases() {
   cases.push_back({"Disk C", {standardDisk('C')}, fileLines(DISK_C_FILES)});
   cases.push_back({"Utility Vol.1", {standardDisk('U')}, fileLines(UTILITY_FILES)});
 
-  ImageSpec secondTrack = standardDisk('B');  // MUS205 runs on to track 53, sector 1
+  ImageLayout secondTrack = standardDisk('B');  // MUS205 runs on to track 53, sector 1
   findSector(secondTrack, 53, 1)->r = 17;
   cases.push_back({"a run that stops in its second track",
                    {secondTrack},
                    fileLines(DISK_B_FILES, {{"MUS205", "damaged, 512 of 768 bytes readable"}})});
 
-  ImageSpec firstMissing = standardDisk('B');
+  ImageLayout firstMissing = standardDisk('B');
   findSector(firstMissing, 63, 7)->r = 17;
   cases.push_back({"a first sector missing",
                    {firstMissing},
                    fileLines(DISK_B_FILES, {{"MUS207", "not cut, first sector missing"}})});
 
-  ImageSpec shortSectors = standardDisk('A');
+  ImageLayout shortSectors = standardDisk('A');
   findSector(shortSectors, 57, 8)->data.resize(100);  // third sector of MUS104
   findSector(shortSectors, 4, 1)->data.resize(255);   // the only sector of MUS100
   cases.push_back({"short sectors",
@@ -118,7 +118,7 @@ std::vector<PreviewCase> previewCases() {
                    fileLines(DISK_A_FILES, {{"MUS100", "not cut, first sector missing"},
                                             {"MUS104", "damaged, 768 of 1792 bytes readable"}})});
 
-  ImageSpec absent = standardDisk('A');
+  ImageLayout absent = standardDisk('A');
   absent.trackOffsets[1] = 0;  // DRIVER
   absent.tracks.erase(57);     // MUS103 to MUS105
   cases.push_back({"absent tracks",
@@ -129,7 +129,7 @@ std::vector<PreviewCase> previewCases() {
                                             {"MUS105", "not cut, first sector missing"}})});
 
   // A read error does not stop a run: d88cut writes the sector as it is.
-  ImageSpec readErrors = standardDisk('B');
+  ImageLayout readErrors = standardDisk('B');
   findSector(readErrors, 52, 2)->status = 0xB0;  // MUS201, sectors 1 to 3
   findSector(readErrors, 52, 4)->status = 0xA0;  // MUS202, sectors 4 to 7
   findSector(readErrors, 52, 7)->status = 0xE0;
@@ -151,11 +151,11 @@ std::vector<PreviewCase> previewCases() {
 
   // readSector finds the first record of an ID, so an error in a second
   // record of the same ID is not the file's.
-  ImageSpec duplicate = standardDisk('C');
-  SectorSpec second = *findSector(duplicate, 4, 2);
+  ImageLayout duplicate = standardDisk('C');
+  SectorLayout second = *findSector(duplicate, 4, 2);
   second.status = 0xB0;
   duplicate.tracks[4].sectors.push_back(second);
-  ImageSpec oneSector = standardDisk('A');
+  ImageLayout oneSector = standardDisk('A');
   findSector(oneSector, 4, 1)->status = 0xB0;  // MUS100 is one sector long
   cases.push_back(
       {"an error only in a second record of an ID, and in a one-sector file",
@@ -238,7 +238,7 @@ std::string mapPart(const std::string& report) {
 TEST(SectorMap, DrawsEachImage) {
   const struct {
     const char* what;
-    ImageSpec image;
+    ImageLayout image;
     std::string map;
   } cases[] = {
       {"a full Disk B", standardDisk('B'),
@@ -251,7 +251,7 @@ TEST(SectorMap, DrawsEachImage) {
              fileKey(DISK_B_FILES))},
       {"Disk A with a short sector in MUS104 and one outside every file",
        [] {
-         ImageSpec disk = standardDisk('A');
+         ImageLayout disk = standardDisk('A');
          findSector(disk, 57, 8)->data.resize(100);
          findSector(disk, 10, 3)->data.resize(1);
          findSector(disk, 11, 16)->r = 17;
@@ -267,7 +267,7 @@ TEST(SectorMap, DrawsEachImage) {
              fileKey(DISK_A_FILES))},
       {"Disk C with absent tracks and a track beyond cylinder 39",
        [] {
-         ImageSpec disk = standardDisk('C');
+         ImageLayout disk = standardDisk('C');
          disk.trackOffsets[4] = 0;
          for (int t = 6; t < 80; ++t) disk.tracks.erase(t);
          for (int r = 1; r <= 16; ++r)
@@ -284,7 +284,7 @@ TEST(SectorMap, DrawsEachImage) {
       {"Disk C with read errors in MUS300, outside it, on a short sector and behind a first "
        "record of the same ID",
        [] {
-         ImageSpec disk = standardDisk('C');
+         ImageLayout disk = standardDisk('C');
          findSector(disk, 4, 2)->status = 0xB0;
          findSector(disk, 4, 3)->status = 0x10;  // deleted data is no error
          findSector(disk, 4, 9)->status = 0xA0;
@@ -292,7 +292,7 @@ TEST(SectorMap, DrawsEachImage) {
          findSector(disk, 6, 1)->data.resize(10);
          findSector(disk, 6, 2)->status = 0xF0;
          findSector(disk, 6, 2)->data.clear();  // delivers nothing
-         SectorSpec second = *findSector(disk, 6, 3);
+         SectorLayout second = *findSector(disk, 6, 3);
          second.status = 0xB0;
          disk.tracks[6].sectors.push_back(second);
          return disk;
@@ -306,7 +306,7 @@ TEST(SectorMap, DrawsEachImage) {
        mapOf(40, {{0, "...............*  ................"}}, "")},
       {"no identification sector",
        [] {
-         ImageSpec disk = standardDisk('A');
+         ImageLayout disk = standardDisk('A');
          findSector(disk, 0, 16)->r = 17;
          return disk;
        }(),
@@ -324,7 +324,7 @@ TEST(SectorMap, DrawsEachImage) {
 
 TEST(SectorMap, ComesLastAfterTheTrackLines) {
   ScratchDir dir;
-  ImageSpec image;
+  ImageLayout image;
   image.tracks[1].sectors.push_back({0, 1, 2, 1, Bytes(256, 0), {}, {}});
   image.tracks[1].sectors.push_back({0, 1, 3, 1, Bytes(300, 0), {}, {}});  // longer is whole
   image.tracks[1].sectors.push_back({0, 0, 4, 1, Bytes(256, 0), {}, {}});  // wrong head

@@ -48,24 +48,24 @@ TEST(ImageReport, MediaTypesHaveNames) {
 
 TEST(D88info, DescribesEachImageInFileOrder) {
   ScratchDir dir;
-  ImageSpec noId = standardDisk('A', "NO ID");
+  ImageLayout noId = standardDisk('A', "NO ID");
   findSector(noId, 0, 16)->r = 17;
-  ImageSpec gaps = standardDisk('Q');
+  ImageLayout gaps = standardDisk('Q');
   gaps.name = std::string("\x83\x5E\"GAPS\"\\", 9);
   gaps.mediaType = 0x20;
   gaps.trackOffsets[4] = 0;
   gaps.trackOffsets[6] = 0;
   gaps.trackOffsets[7] = 0xFFFFFFFFu;  // beyond the disk size
   for (int t = 10; t < 80; ++t) gaps.tracks.erase(t);
-  ImageSpec none;
+  ImageLayout none;
   none.mediaType = 0x77;
-  const std::vector<ImageSpec> images = {standardDisk('A', "DISK A"),
-                                         standardDisk('B'),
-                                         standardDisk('C'),
-                                         standardDisk('U'),
-                                         noId,
-                                         gaps,
-                                         none};
+  const std::vector<ImageLayout> images = {standardDisk('A', "DISK A"),
+                                           standardDisk('B'),
+                                           standardDisk('C'),
+                                           standardDisk('U'),
+                                           noId,
+                                           gaps,
+                                           none};
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildFile(images)));
   const RunResult run = runD88info({"in.d88"}, dir.path());
   EXPECT_EQ(run.status, 0);
@@ -101,7 +101,7 @@ TEST(D88info, DescribesEachImageInFileOrder) {
 
 TEST(D88info, ListsTheRecordsOfEveryPresentTrack) {
   ScratchDir dir;
-  ImageSpec image;
+  ImageLayout image;
   for (const int r : {3, 1, 2})
     image.tracks[52].sectors.push_back({26, 0, r, 1, Bytes(256, 0), {}, {}});
   image.tracks[53].sectors.push_back({26, 1, 1, 2, Bytes(512, 0), {}, {}});
@@ -140,10 +140,10 @@ TEST(D88info, TagsWhatTheDumpRecordedAboutEachRecord) {
       {0x00, 0x00, 0x00, 24, 0, "0/0/1/24[size=0]"},
       {0xB0, 0x10, 0x40, 3, 16, "0/0/1/3[st=B0,del,fm,size=16]"},
   };
-  ImageSpec image;
+  ImageLayout image;
   std::string listed;
   for (const auto& c : cases) {
-    SectorSpec sector{0, 0, 1, c.n, Bytes(static_cast<std::size_t>(c.dataSize), 0), {}, {}};
+    SectorLayout sector{0, 0, 1, c.n, Bytes(static_cast<std::size_t>(c.dataSize), 0), {}, {}};
     sector.status = c.status;
     sector.deleted = c.deleted;
     sector.density = c.density;
@@ -166,7 +166,7 @@ TEST(D88info, SaysWhetherADiskIsWriteProtected) {
                {0x01, ", write-protect byte 0x01"},
                {0xFF, ", write-protect byte 0xFF"}};
   for (const auto& c : cases) {
-    ImageSpec image;
+    ImageLayout image;
     image.name = "P";
     image.writeProtect = c.byte;
     ScratchDir dir;

@@ -16,18 +16,18 @@ namespace {
 
 // Disk C cut down to the tracks it is read from: track 0 (identification)
 // and track 4 (MUS300, sectors 1 to 4): 688 + 2 * 16 * 272 bytes.
-ImageSpec smallDiskC() {
-  const ImageSpec disk = standardDisk('C');
-  ImageSpec small;
+ImageLayout smallDiskC() {
+  const ImageLayout disk = standardDisk('C');
+  ImageLayout small;
   small.tracks[0] = disk.tracks.at(0);
   small.tracks[4] = disk.tracks.at(4);
   return small;
 }
 
 // Utility Vol.1 with its two runs, tracks 2 and 4.
-ImageSpec smallUtility() {
-  const ImageSpec disk = standardDisk('U');
-  ImageSpec small;
+ImageLayout smallUtility() {
+  const ImageLayout disk = standardDisk('U');
+  ImageLayout small;
   for (const int track : {0, 2, 4}) small.tracks[track] = disk.tracks.at(track);
   return small;
 }
@@ -35,20 +35,20 @@ ImageSpec smallUtility() {
 constexpr std::size_t TRACK_BYTES = 16 * 272;
 constexpr std::size_t TRACK_4_AT = 688 + TRACK_BYTES;  // where smallDiskC stores track 4
 
-Bytes truncatedTo(const ImageSpec& image, std::size_t length) {
+Bytes truncatedTo(const ImageLayout& image, std::size_t length) {
   Bytes bytes = buildImage(image);
   bytes.resize(length);
   return bytes;
 }
 
 template <typename Change>
-Bytes changed(ImageSpec image, Change change) {
+Bytes changed(ImageLayout image, Change change) {
   change(image);
   return buildImage(image);
 }
 
-Bytes repeated(const ImageSpec& image, int times) {
-  return buildFile(std::vector<ImageSpec>(static_cast<std::size_t>(times), image));
+Bytes repeated(const ImageLayout& image, int times) {
+  return buildFile(std::vector<ImageLayout>(static_cast<std::size_t>(times), image));
 }
 
 const Bytes MUS300 = runContents(standardDisk('C'), 4, 1, 1024);
@@ -119,31 +119,31 @@ std::vector<Row> rows() {
        {{"MUS300", withZeroTail(prefix(MUS300, 522), 1024)}}},
 
       // Disk sizes.
-      {"disk size 0", changed(smallDiskC(), [](ImageSpec& d) { d.diskSize = 0; }), "", 0, {}},
-      {"disk size 1", changed(smallDiskC(), [](ImageSpec& d) { d.diskSize = 1; }), "", 0, {}},
-      {"disk size 687", changed(smallDiskC(), [](ImageSpec& d) { d.diskSize = 687; }), "", 0, {}},
+      {"disk size 0", changed(smallDiskC(), [](ImageLayout& d) { d.diskSize = 0; }), "", 0, {}},
+      {"disk size 1", changed(smallDiskC(), [](ImageLayout& d) { d.diskSize = 1; }), "", 0, {}},
+      {"disk size 687", changed(smallDiskC(), [](ImageLayout& d) { d.diskSize = 687; }), "", 0, {}},
       {"disk size 688: only a track at offset 688 is present",
-       changed(smallDiskC(), [](ImageSpec& d) { d.diskSize = 688; }),
+       changed(smallDiskC(), [](ImageLayout& d) { d.diskSize = 688; }),
        notCutC,
        1,
        {}},
       {"disk size just holding track 4's first sector",
        changed(smallDiskC(),
-               [](ImageSpec& d) { d.diskSize = static_cast<std::uint32_t>(TRACK_4_AT); }),
+               [](ImageLayout& d) { d.diskSize = static_cast<std::uint32_t>(TRACK_4_AT); }),
        cutC, 0, fileC},
       {"disk size 2^31",
-       changed(smallDiskC(), [](ImageSpec& d) { d.diskSize = 0x80000000u; }),
+       changed(smallDiskC(), [](ImageLayout& d) { d.diskSize = 0x80000000u; }),
        "",
        0,
        {}},
       {"disk size 2^32 - 1",
-       changed(smallDiskC(), [](ImageSpec& d) { d.diskSize = 0xFFFFFFFFu; }),
+       changed(smallDiskC(), [](ImageLayout& d) { d.diskSize = 0xFFFFFFFFu; }),
        "",
        0,
        {}},
       {"disk size 0 before a good image",
        [] {
-         Bytes b = changed(smallDiskC(), [](ImageSpec& d) { d.diskSize = 0; });
+         Bytes b = changed(smallDiskC(), [](ImageLayout& d) { d.diskSize = 0; });
          Bytes g = buildImage(smallDiskC());
          b.insert(b.end(), g.begin(), g.end());
          return b;
@@ -154,13 +154,13 @@ std::vector<Row> rows() {
 
       // Track offsets.
       {"track 4 at offset 1",
-       changed(smallDiskC(), [](ImageSpec& d) { d.trackOffsets[4] = 1; }),
+       changed(smallDiskC(), [](ImageLayout& d) { d.trackOffsets[4] = 1; }),
        notCutC,
        1,
        {}},
       {"track 4 at the disk size",
        changed(smallDiskC(),
-               [](ImageSpec& d) {
+               [](ImageLayout& d) {
                  d.trackOffsets[4] = static_cast<std::uint32_t>(688 + 2 * TRACK_BYTES);
                }),
        notCutC,
@@ -168,32 +168,32 @@ std::vector<Row> rows() {
        {}},
       {"track 4 beyond the disk size",
        changed(smallDiskC(),
-               [](ImageSpec& d) {
+               [](ImageLayout& d) {
                  d.trackOffsets[4] = static_cast<std::uint32_t>(688 + 2 * TRACK_BYTES + 1);
                }),
        notCutC,
        1,
        {}},
       {"track 0 at 2^31",
-       changed(smallDiskC(), [](ImageSpec& d) { d.trackOffsets[0] = 0x80000000u; }),
+       changed(smallDiskC(), [](ImageLayout& d) { d.trackOffsets[0] = 0x80000000u; }),
        "",
        0,
        {}},
       {"track 4 at 2^32 - 1",
-       changed(smallDiskC(), [](ImageSpec& d) { d.trackOffsets[4] = 0xFFFFFFFFu; }),
+       changed(smallDiskC(), [](ImageLayout& d) { d.trackOffsets[4] = 0xFFFFFFFFu; }),
        notCutC,
        1,
        {}},
 
       // Sector counts.
       {"count 0 on track 4",
-       changed(smallDiskC(), [](ImageSpec& d) { d.tracks[4].sectors[0].count = 0; }),
+       changed(smallDiskC(), [](ImageLayout& d) { d.tracks[4].sectors[0].count = 0; }),
        notCutC,
        1,
        {}},
       {"count 1 ends track 4 after its first record",
        changed(smallDiskC(),
-               [](ImageSpec& d) {
+               [](ImageLayout& d) {
                  for (auto& s : d.tracks[4].sectors) s.count = 1;
                }),
        cutC + damaged("MUS300", 256, 1024),
@@ -201,7 +201,7 @@ std::vector<Row> rows() {
        {{"MUS300", withZeroTail(prefix(MUS300, 256), 1024)}}},
       {"count 65535 everywhere",
        changed(smallDiskC(),
-               [](ImageSpec& d) {
+               [](ImageLayout& d) {
                  for (auto& [i, t] : d.tracks)
                    for (auto& s : t.sectors) s.count = 65535;
                }),
@@ -209,26 +209,26 @@ std::vector<Row> rows() {
 
       // Data sizes.
       {"identification sector with 0 data bytes",
-       changed(smallDiskC(), [](ImageSpec& d) { d.tracks[0].sectors[15].data.clear(); }),
+       changed(smallDiskC(), [](ImageLayout& d) { d.tracks[0].sectors[15].data.clear(); }),
        "",
        0,
        {}},
       {"a cut sector with 0 data bytes",
-       changed(smallDiskC(), [](ImageSpec& d) { d.tracks[4].sectors[1].data.clear(); }),
+       changed(smallDiskC(), [](ImageLayout& d) { d.tracks[4].sectors[1].data.clear(); }),
        cutC + damaged("MUS300", 256, 1024),
        1,
        {{"MUS300", withZeroTail(prefix(MUS300, 256), 1024)}}},
       {"a cut sector of N 1 stored with 128 bytes",
-       changed(smallDiskC(), [](ImageSpec& d) { d.tracks[4].sectors[1].data.resize(128); }),
+       changed(smallDiskC(), [](ImageLayout& d) { d.tracks[4].sectors[1].data.resize(128); }),
        cutC + damaged("MUS300", 256, 1024),
        1,
        {{"MUS300", withZeroTail(prefix(MUS300, 384), 1024)}}},
       {"a cut sector stored with 512 bytes",
        changed(smallDiskC(),
-               [](ImageSpec& d) { d.tracks[4].sectors[1].data = sectorPattern(4, 2, 'C', 512); }),
+               [](ImageLayout& d) { d.tracks[4].sectors[1].data = sectorPattern(4, 2, 'C', 512); }),
        cutC, 0, fileC},
       {"a data size field that runs past the file's end",
-       changed(smallDiskC(), [](ImageSpec& d) { d.tracks[4].sectors[0].dataSize = 65535; }),
+       changed(smallDiskC(), [](ImageLayout& d) { d.tracks[4].sectors[0].dataSize = 65535; }),
        cutC + damaged("MUS300", 256, 1024),
        1,
        {{"MUS300", withZeroTail(prefix(MUS300, 256), 1024)}}},
@@ -236,8 +236,8 @@ std::vector<Row> rows() {
       // Runs whose next track or head is absent.
       {"MUS205's next head absent",
        [] {
-         ImageSpec b = standardDisk('B');
-         ImageSpec s;
+         ImageLayout b = standardDisk('B');
+         ImageLayout s;
          for (const int t : {0, 52}) s.tracks[t] = b.tracks.at(t);
          return buildImage(s);
        }(),
@@ -266,7 +266,7 @@ std::vector<Row> rows() {
         {"MUS401", runContents(standardDisk('U'), 4, 1, 768)}}},
       {"65 images: the 65th is not looked at",
        [] {
-         std::vector<ImageSpec> images(64, ImageSpec{});
+         std::vector<ImageLayout> images(64, ImageLayout{});
          images.push_back(smallUtility());
          return buildFile(images);
        }(),

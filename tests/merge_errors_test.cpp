@@ -18,7 +18,7 @@ namespace {
 // A D88 file already in plain form is written back byte for byte, and so
 // is what d88merge writes.
 TEST(MergeForm, PlainDumpsComeBackAsTheyAre) {
-  ImageSpec odd = standardDisk('Z', "ODD");
+  ImageLayout odd = standardDisk('Z', "ODD");
   odd.mediaType = 0x20;
   odd.writeProtect = 0x10;
   for (int t = 20; t < 30; ++t) odd.tracks.erase(t);
@@ -26,7 +26,7 @@ TEST(MergeForm, PlainDumpsComeBackAsTheyAre) {
   odd.tracks[7].sectors[3].status = 0xB0;
   const struct {
     const char* what;
-    std::vector<ImageSpec> images;
+    std::vector<ImageLayout> images;
   } cases[] = {
       {"Disk A", {standardDisk('A', "A")}},
       {"Disk B", {standardDisk('B', "B")}},
@@ -52,13 +52,13 @@ TEST(MergeForm, PlainDumpsComeBackAsTheyAre) {
 // back in index order, counts and sizes set, and the last line of each
 // image what d88info --brief says of the written file.
 TEST(MergeForm, OtherDumpsAreWrittenPlain) {
-  ImageSpec a = standardDisk('A');
+  ImageLayout a = standardDisk('A');
   a.trackOffsets[3] = 0;             // absent, though its records are stored
   a.tracks[5].sectors[0].count = 0;  // the walk goes on over counts that do not end it
   a.tracks[5].sectors[1].count = 3;
   a.trackOffsets[10] = 688 + 11 * 4352;  // tracks 10 and 11 stored the other way round
   a.trackOffsets[11] = 688 + 10 * 4352;
-  ImageSpec b = standardDisk('B');
+  ImageLayout b = standardDisk('B');
   removeSector(b, 52, 1);
   ScratchDir dir;
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildFile({a, b})));
@@ -78,7 +78,7 @@ TEST(MergeForm, OtherDumpsAreWrittenPlain) {
   // Laid out anew, as the fixture writer lays out the tracks that are left.
   a.tracks.erase(3);
   a.trackOffsets.clear();
-  for (SectorSpec& sector : a.tracks[5].sectors) sector.count.reset();
+  for (SectorLayout& sector : a.tracks[5].sectors) sector.count.reset();
   std::swap(a.tracks[10], a.tracks[11]);
   EXPECT_EQ(readFileBytes(dir.file("out.d88")), buildFile({a, b}));
 }
@@ -86,12 +86,12 @@ TEST(MergeForm, OtherDumpsAreWrittenPlain) {
 // Two dumps of Disk A, each broken where the other is whole: d88cut cuts
 // every file of the merge, identical to the undamaged disk's.
 TEST(MergeForm, MendsWhatD88cutCuts) {
-  const ImageSpec whole = standardDisk('A', "DISK A");
-  ImageSpec first = whole;
+  const ImageLayout whole = standardDisk('A', "DISK A");
+  ImageLayout first = whole;
   findSector(first, 1, 7)->status = 0xB0;  // DRIVER
   removeSector(first, 57, 4);              // MUS103
   first.tracks.erase(45);                  // MUS102
-  ImageSpec second = whole;
+  ImageLayout second = whole;
   findSector(second, 43, 12)->data.resize(20);  // MUS101
   removeSector(second, 57, 8);                  // MUS104
   findSector(second, 4, 1)->status = 0xE0;      // MUS100
@@ -118,18 +118,18 @@ TEST(MergeForm, MendsWhatD88cutCuts) {
 // written; an OUT that was there is untouched.
 // A dump that holds nothing but zeros, bar the identification byte: two of
 // them agree on every other sector, yet they are different disks.
-ImageSpec blank(unsigned char identificationByte) {
-  ImageSpec disk = standardDisk(identificationByte);
+ImageLayout blank(unsigned char identificationByte) {
+  ImageLayout disk = standardDisk(identificationByte);
   for (auto& [index, track] : disk.tracks)
-    for (SectorSpec& sector : track.sectors) sector.data.assign(sector.data.size(), 0);
+    for (SectorLayout& sector : track.sectors) sector.data.assign(sector.data.size(), 0);
   findSector(disk, 0, 16)->data[0] = identificationByte;
   return disk;
 }
 
 TEST(MergeErrors, WriteNothing) {
-  ImageSpec other = standardDisk('B');
+  ImageLayout other = standardDisk('B');
   for (auto& [index, track] : other.tracks)
-    for (SectorSpec& sector : track.sectors) sector.data[100] ^= 0x55;
+    for (SectorLayout& sector : track.sectors) sector.data[100] ^= 0x55;
   const std::vector<std::pair<std::string, Bytes>> files = {
       {"b.d88", buildImage(standardDisk('B'))},
       {"copy.d88", buildImage(standardDisk('B'))},
@@ -220,8 +220,8 @@ TEST(MergeErrors, WriteNothing) {
 
 TEST(MergeErrors, FewSharedSectorsDoNotJudgeTheDisk) {
   // Fifteen sectors held good by both, none agreeing: too few to judge.
-  ImageSpec first;
-  ImageSpec second;
+  ImageLayout first;
+  ImageLayout second;
   for (int r = 1; r <= 15; ++r) {
     first.tracks[3].sectors.push_back({1, 1, r, 1, Bytes(256, 1), {}, {}});
     second.tracks[3].sectors.push_back({1, 1, r, 1, Bytes(256, 2), {}, {}});

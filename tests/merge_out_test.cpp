@@ -110,9 +110,9 @@ std::vector<OutRow> outRows() {
 
 // Disk C cut down to its identification track and MUS300's: small enough for
 // a FIFO's buffer, and plain, so that it merges into itself.
-ImageSpec smallDiskC() {
-  const ImageSpec disk = standardDisk('C', "C");
-  ImageSpec small = disk;
+ImageLayout smallDiskC() {
+  const ImageLayout disk = standardDisk('C', "C");
+  ImageLayout small = disk;
   small.tracks.clear();
   small.tracks[0] = disk.tracks.at(0);
   small.tracks[4] = disk.tracks.at(4);
@@ -151,7 +151,7 @@ TEST(MergeOut, IsWrittenWhereOutLeads) {
   }
 }
 
-ImageSpec named(ImageSpec disk, const std::string& name) {
+ImageLayout named(ImageLayout disk, const std::string& name) {
   disk.name = name;
   return disk;
 }
@@ -159,8 +159,8 @@ ImageSpec named(ImageSpec disk, const std::string& name) {
 // A sector that no dump holds leaves a recognised disk damaged: no record
 // is unsettled, yet the status says the disk is not whole.
 TEST(MergeStatus, SaysWhenARecognisedDiskIsNotWhole) {
-  ImageSpec first = named(standardDisk('A'), "FIRST");
-  ImageSpec second = named(standardDisk('A'), "SECOND");
+  ImageLayout first = named(standardDisk('A'), "FIRST");
+  ImageLayout second = named(standardDisk('A'), "SECOND");
   removeSector(first, 57, 4);  // MUS103
   removeSector(second, 57, 4);
   findSector(second, 20, 1)->status = 0xB0;  // in no file, recovered from the first
@@ -178,7 +178,7 @@ TEST(MergeStatus, SaysWhenARecognisedDiskIsNotWhole) {
       << "OUT is still written";
 
   // Any other image may be as it is.
-  ImageSpec other = named(standardDisk('Z'), "OTHER");
+  ImageLayout other = named(standardDisk('Z'), "OTHER");
   removeSector(other, 57, 4);
   ASSERT_TRUE(writeFile(dir.file("z.d88"), buildImage(other)));
   EXPECT_EQ(runD88merge({"z.d88"}, dir.path()).status, 0);
@@ -187,12 +187,12 @@ TEST(MergeStatus, SaysWhenARecognisedDiskIsNotWhole) {
 // The merged track keeps each record's rank: the second R 5 that only b.d88
 // holds goes after the first R 5, so that a reader still finds a.d88's.
 TEST(MergeOrder, KeepsEachRecordsRank) {
-  const ImageSpec clean = standardDisk('B', "A");
-  ImageSpec twice = standardDisk('B', "B");
-  std::vector<SectorSpec>& track = twice.tracks[10].sectors;
-  SectorSpec badCopy = track[4];  // R 5
+  const ImageLayout clean = standardDisk('B', "A");
+  ImageLayout twice = standardDisk('B', "B");
+  std::vector<SectorLayout>& track = twice.tracks[10].sectors;
+  SectorLayout badCopy = track[4];  // R 5
   badCopy.status = 0xB0;
-  SectorSpec goodCopy = track[4];
+  SectorLayout goodCopy = track[4];
   goodCopy.data = sectorPattern(10, 5, 'b');
   track.erase(track.begin() + 4);
   track.insert(track.begin() + 3, badCopy);   // R 1-3, R 5, R 4, ...

@@ -17,7 +17,7 @@ using namespace d88test;
 namespace {
 
 // Writes each dump as a.d88, b.d88, ... and merges them in that order.
-RunResult mergeDumps(const ScratchDir& dir, const std::vector<std::vector<ImageSpec>>& dumps,
+RunResult mergeDumps(const ScratchDir& dir, const std::vector<std::vector<ImageLayout>>& dumps,
                      bool write = true) {
   std::vector<std::string> args;
   if (write) args = {"-o", "out.d88"};
@@ -37,18 +37,18 @@ std::string summary(int sectors, int recovered, int voted, int contested, int un
          std::to_string(contested) + " contested, " + std::to_string(unresolved) + " unresolved\n";
 }
 
-ImageSpec withStatus(ImageSpec disk, int track, int r, int status) {
+ImageLayout withStatus(ImageLayout disk, int track, int r, int status) {
   findSector(disk, track, r)->status = status;
   return disk;
 }
 
 // The same records under another disk name: another dump, not a copy.
-ImageSpec named(ImageSpec disk, const std::string& name) {
+ImageLayout named(ImageLayout disk, const std::string& name) {
   disk.name = name;
   return disk;
 }
 
-ImageSpec withData(ImageSpec disk, int track, int r, unsigned char first) {
+ImageLayout withData(ImageLayout disk, int track, int r, unsigned char first) {
   findSector(disk, track, r)->data[5] = first;
   return disk;
 }
@@ -56,9 +56,9 @@ ImageSpec withData(ImageSpec disk, int track, int r, unsigned char first) {
 // The report of the worked example: three dumps of Disk B, each
 // broken in other places.
 TEST(Merge, ReportsEveryRecordThatIsNotClean) {
-  ImageSpec a = standardDisk('B');
-  ImageSpec b = standardDisk('B');
-  ImageSpec c = standardDisk('B');
+  ImageLayout a = standardDisk('B');
+  ImageLayout b = standardDisk('B');
+  ImageLayout c = standardDisk('B');
   removeSector(a, 41, 5);
   findSector(a, 52, 4)->status = 0xB0;
   findSector(b, 52, 4)->data.resize(100);
@@ -88,30 +88,30 @@ TEST(Merge, ReportsEveryRecordThatIsNotClean) {
 }
 
 // A small disk: track 10 (C 5, H 0) with sectors 1 to 4 of 256 bytes.
-ImageSpec smallDisk() {
-  ImageSpec disk;
+ImageLayout smallDisk() {
+  ImageLayout disk;
   for (int r = 1; r <= 4; ++r)
     disk.tracks[10].sectors.push_back({5, 0, r, 1, sectorPattern(10, r, 7), {}, {}});
   return disk;
 }
 
 TEST(Merge, DecidesEachRecordFromItsGoodCopies) {
-  const ImageSpec disk = smallDisk();
-  ImageSpec twoOfR3 = disk;  // a second record of R 3, after R 4
+  const ImageLayout disk = smallDisk();
+  ImageLayout twoOfR3 = disk;  // a second record of R 3, after R 4
   twoOfR3.tracks[10].sectors.push_back(*findSector(disk, 10, 3));
   twoOfR3.tracks[10].sectors.back().data[9] ^= 1;
-  ImageSpec absent = disk;
+  ImageLayout absent = disk;
   absent.trackOffsets[10] = 0;
-  ImageSpec sizeCode2 = disk;  // R 2 says N 2 but holds 256 bytes
+  ImageLayout sizeCode2 = disk;  // R 2 says N 2 but holds 256 bytes
   findSector(sizeCode2, 10, 2)->n = 2;
-  ImageSpec longer = disk;  // R 2 holds more than 128 << N bytes
+  ImageLayout longer = disk;  // R 2 holds more than 128 << N bytes
   findSector(longer, 10, 2)->data.resize(300);
-  ImageSpec deleted = withStatus(disk, 10, 2, 0x10);
+  ImageLayout deleted = withStatus(disk, 10, 2, 0x10);
   findSector(deleted, 10, 2)->deleted = 0x10;
 
   const struct {
     const char* what;
-    std::vector<ImageSpec> dumps;
+    std::vector<ImageLayout> dumps;
     std::string lines;  // the summary and every line for a record that is not clean
     int status;
   } cases[] = {
@@ -129,7 +129,7 @@ TEST(Merge, DecidesEachRecordFromItsGoodCopies) {
        0},
       {"a missing record recovered",
        {[&] {
-          ImageSpec d = disk;
+          ImageLayout d = disk;
           removeSector(d, 10, 3);
           return d;
         }(),
@@ -139,12 +139,12 @@ TEST(Merge, DecidesEachRecordFromItsGoodCopies) {
        0},
       {"a short sector recovered, after another short one",
        {[&] {
-          ImageSpec d = disk;
+          ImageLayout d = disk;
           findSector(d, 10, 4)->data.resize(10);
           return d;
         }(),
         [&] {
-          ImageSpec d = withStatus(disk, 10, 4, 0xB0);
+          ImageLayout d = withStatus(disk, 10, 4, 0xB0);
           findSector(d, 10, 4)->data.resize(5);
           return d;
         }(),
@@ -185,12 +185,12 @@ TEST(Merge, DecidesEachRecordFromItsGoodCopies) {
        1},
       {"unresolved keeps the copy with the most bytes",
        {[&] {
-          ImageSpec d = withStatus(disk, 10, 3, 0xF0);
+          ImageLayout d = withStatus(disk, 10, 3, 0xF0);
           findSector(d, 10, 3)->data.resize(100);
           return d;
         }(),
         [&] {
-          ImageSpec d = disk;
+          ImageLayout d = disk;
           findSector(d, 10, 3)->data.resize(200);
           return d;
         }(),
@@ -201,7 +201,7 @@ TEST(Merge, DecidesEachRecordFromItsGoodCopies) {
        1},
       {"two records of one ID matched by rank",
        {[&] {
-          ImageSpec d = twoOfR3;
+          ImageLayout d = twoOfR3;
           d.tracks[10].sectors.back().status = 0xB0;
           return d;
         }(),
@@ -213,8 +213,8 @@ TEST(Merge, DecidesEachRecordFromItsGoodCopies) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
-    std::vector<std::vector<ImageSpec>> dumps;
-    for (const ImageSpec& dump : c.dumps) dumps.push_back({dump});
+    std::vector<std::vector<ImageLayout>> dumps;
+    for (const ImageLayout& dump : c.dumps) dumps.push_back({dump});
     const RunResult run = mergeDumps(dir, dumps, false);
     EXPECT_EQ(run.out, c.lines + "  not recognised: no identification sector\n");
     EXPECT_EQ(run.err, "");
@@ -233,10 +233,10 @@ std::string mergedTrack(const ScratchDir& dir, int track) {
 }
 
 TEST(Merge, OrdersATrackByItsBestDumpAndFitsInTheRest) {
-  const ImageSpec disk = smallDisk();
-  const auto sector = [](int r) { return SectorSpec{5, 0, r, 1, Bytes(256, 9), {}, {}}; };
+  const ImageLayout disk = smallDisk();
+  const auto sector = [](int r) { return SectorLayout{5, 0, r, 1, Bytes(256, 9), {}, {}}; };
   const auto track = [&](std::vector<int> rs, std::vector<int> bad = {}) {
-    ImageSpec d;
+    ImageLayout d;
     for (const int r : rs) {
       d.tracks[10].sectors.push_back(sector(r));
       for (const int b : bad)
@@ -246,7 +246,7 @@ TEST(Merge, OrdersATrackByItsBestDumpAndFitsInTheRest) {
   };
   const struct {
     const char* what;
-    std::vector<ImageSpec> dumps;
+    std::vector<ImageLayout> dumps;
     const char* order;
   } cases[] = {
       {"a record only a later dump holds goes after its neighbour there",
@@ -266,8 +266,8 @@ TEST(Merge, OrdersATrackByItsBestDumpAndFitsInTheRest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
-    std::vector<std::vector<ImageSpec>> dumps;
-    for (const ImageSpec& dump : c.dumps) dumps.push_back({dump});
+    std::vector<std::vector<ImageLayout>> dumps;
+    for (const ImageLayout& dump : c.dumps) dumps.push_back({dump});
     mergeDumps(dir, dumps);
     EXPECT_EQ(mergedTrack(dir, 10), c.order);
   }

@@ -33,7 +33,7 @@ FileReport reportOf(const Bytes& bytes) {
 // Disk A with a read error inside MUS101 (file c), MUS103 (file e) stopping
 // at a short sector, and the identification sector as it is.
 TEST(ReportModel, MapCellsKeepTheSectorUnderTheMarkLaidOverIt) {
-  ImageSpec disk = standardDisk('A');
+  ImageLayout disk = standardDisk('A');
   findSector(disk, 43, 12)->status = 0xB0;
   findSector(disk, 57, 4)->data.resize(100);
   const Bytes bytes = buildImage(disk);
@@ -98,7 +98,7 @@ TEST(ReportModel, TheLaterFileInCutOrderIsDrawn) {
 
 // What the file holds of its images, in text and in JSON.
 TEST(ReportModel, SaysWhatTheFileDoesNotHold) {
-  ImageSpec small;
+  ImageLayout small;
   small.name = "S";
   small.tracks[0].sectors.push_back({0, 0, 1, 1, Bytes(256, 7), {}, {}});
   const Bytes image = buildImage(small);  // 688 + 16 + 256 bytes

@@ -11,7 +11,7 @@ namespace {
 
 class SectorRunsTest : public ::testing::Test {
  protected:
-  void openImage(const ImageSpec& image) {
+  void openImage(const ImageLayout& image) {
     ASSERT_TRUE(writeFile(path_, buildImage(image)));
     ASSERT_TRUE(reader_.open(path_.c_str()));
     ASSERT_TRUE(reader_.selectImage(0));
@@ -29,7 +29,7 @@ class SectorRunsTest : public ::testing::Test {
   ScratchDir dir_;
   std::string path_ = dir_.file("disk.d88");
   D88Reader reader_;
-  ImageSpec disk_ = standardDisk('B');
+  ImageLayout disk_ = standardDisk('B');
 };
 
 TEST_F(SectorRunsTest, RunsStepOverTrackHeadAndCylinderEnds) {
@@ -89,7 +89,7 @@ TEST_F(SectorRunsTest, RunsGiveTheFlagsOfTheRecordsTheyRead) {
   findSector(disk_, 52, 3)->deleted = 0x10;
   findSector(disk_, 52, 3)->status = 0x10;
   findSector(disk_, 52, 4)->density = 0x40;
-  SectorSpec second = *findSector(disk_, 52, 5);
+  SectorLayout second = *findSector(disk_, 52, 5);
   second.status = 0xE0;  // a second record of R 5, never read
   disk_.tracks[52].sectors.push_back(second);
   findSector(disk_, 52, 7)->status = 0xA0;
@@ -111,7 +111,7 @@ TEST_F(SectorRunsTest, RunsGiveTheFlagsOfTheRecordsTheyRead) {
 }
 
 TEST_F(SectorRunsTest, SectorRangeDecidesWhereATrackEnds) {
-  ImageSpec image;
+  ImageLayout image;
   for (int r = 15; r <= 18; ++r)
     image.tracks[0].sectors.push_back({0, 0, r, 1, sectorPattern(0, r, 0), {}, {}});
   image.tracks[1].sectors.push_back({0, 1, 15, 1, sectorPattern(1, 15, 0), {}, {}});
@@ -131,7 +131,7 @@ TEST_F(SectorRunsTest, SectorRangeDecidesWhereATrackEnds) {
 }
 
 TEST_F(SectorRunsTest, SizeCodeSetsTheChunk) {
-  ImageSpec image;
+  ImageLayout image;
   for (int r = 1; r <= 2; ++r)
     image.tracks[0].sectors.push_back({0, 0, r, 0, sectorPattern(0, r, 0, 128), {}, {}});
   openImage(image);
@@ -143,7 +143,7 @@ TEST_F(SectorRunsTest, SizeCodeSetsTheChunk) {
 }
 
 TEST_F(SectorRunsTest, ListingGivesStoredOrderAndFitsTheBuffer) {
-  ImageSpec image;
+  ImageLayout image;
   for (const int r : {3, 1, 2, 5})
     image.tracks[4].sectors.push_back({2, 0, r, 1, sectorPattern(4, r, 0), {}, {}});
   image.tracks[6].sectors.push_back({3, 0, 1, 1, {}, 0, {}});  // count 0

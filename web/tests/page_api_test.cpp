@@ -17,8 +17,8 @@ namespace {
 
 // Disk A with a read error in DRIVER, a damaged MUS103 and, with `other`,
 // the damage in other places.
-ImageSpec damagedDiskA(bool other) {
-  ImageSpec disk = standardDisk('A', "DUMP");
+ImageLayout damagedDiskA(bool other) {
+  ImageLayout disk = standardDisk('A', "DUMP");
   findSector(disk, other ? 4 : 1, 7)->status = 0xB0;
   removeSector(disk, other ? 45 : 57, other ? 9 : 4);
   findSector(disk, other ? 43 : 10, 12)->data.resize(100);
