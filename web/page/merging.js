@@ -1,6 +1,7 @@
 // Merging the loaded dumps: which of them and in what order (the first is
 // the base), d88merge's report or its error, and the merged file.
 import { download, element } from './dom.js';
+import { keptPicks, pickedFiles, swappedPicks } from './merge_picks.js';
 
 // The report with the five counts of each summary line set apart.
 function reportText(report) {
@@ -33,7 +34,7 @@ export function mergingPanel(section, files, merge, merged) {
         const up = element('button', { type: 'button', class: 'move', 'aria-label': `Move ${pick.file.name} up`, disabled: i === 0 }, ['↑']);
         const down = element('button', { type: 'button', class: 'move', 'aria-label': `Move ${pick.file.name} down`, disabled: i === picks.length - 1 }, ['↓']);
         const moveTo = (j) => {
-          [picks[i], picks[j]] = [picks[j], picks[i]];
+          picks = swappedPicks(picks, i, j);
           draw();
           // The focus stays with the moved file, on the button that moves it on.
           const [upAgain, downAgain] = list.querySelectorAll('li')[j].querySelectorAll('.move');
@@ -47,19 +48,15 @@ export function mergingPanel(section, files, merge, merged) {
     );
   }
 
-  // Keeps the user's picks and order; new files join at the end, picked
-  // unless they are a merge's own result.
   function update() {
     const loaded = files();
-    picks = picks.filter((pick) => loaded.includes(pick.file));
-    for (const file of loaded)
-      if (!picks.some((pick) => pick.file === file)) picks.push({ file, picked: !file.merged });
+    picks = keptPicks(picks, loaded);
     section.hidden = loaded.length < 2;
     draw();
   }
 
   button.addEventListener('click', async () => {
-    const chosen = picks.filter((pick) => pick.picked).map((pick) => pick.file);
+    const chosen = pickedFiles(picks);
     result.replaceChildren();
     save.disabled = true;
     lastMerged = null;
