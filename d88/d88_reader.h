@@ -34,6 +34,11 @@ class D88Reader {
   int imageCount() const { return imageCount_; }
   // The open file's length in bytes.
   std::uint64_t fileSize() const { return file_.size(); }
+  // Copies up to `length` bytes of the open file that start at `position`,
+  // and returns how many arrived.
+  std::size_t readFileAt(std::uint64_t position, unsigned char* dest, std::size_t length) {
+    return file_.readAt(position, dest, length);
+  }
   // File offset of image `index` as found by open(), or -1 out of range.
   std::int32_t imageOffset(int index) const;
 

@@ -5,13 +5,37 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string>
 
 #include "platform/native_path.h"
 
-bool PositionedFile::open(const char* path, std::error_code& error) {
+namespace {
+
+class StreamCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "d88 stream"; }
+  std::string message(int) const override { return "larger than 1 GiB"; }
+};
+
+std::error_code errnoError() {
+  const int reason = errno;
+  return reason != 0 ? std::error_code(reason, std::generic_category())
+                     : std::make_error_code(std::errc::io_error);
+}
+
+}  // namespace
+
+std::error_code streamTooLargeError() {
+  static const StreamCategory category;
+  return {1, category};
+}
+
+bool PositionedFile::open(const char* path, std::error_code& error, std::uint64_t streamLimit) {
   close();
   std::error_code statusError;
-  if (std::filesystem::is_directory(nativePath(path), statusError)) {
+  const std::filesystem::file_status status =
+      std::filesystem::status(nativePath(path), statusError);
+  if (std::filesystem::is_directory(status)) {
     error = std::make_error_code(std::errc::is_a_directory);
     return false;
   }
@@ -24,11 +48,45 @@ bool PositionedFile::open(const char* path, std::error_code& error) {
     return false;
   }
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+  // A file whose status cannot be read is taken for a regular one.
+  if (!statusError && !std::filesystem::is_regular_file(status))
+    return readWhole(streamLimit, error);
   // Not std::ftell, whose long has 32 bits on Windows and in WebAssembly.
   std::error_code sizeError;
   const std::uintmax_t size = std::filesystem::file_size(nativePath(path), sizeError);
   size_ = sizeError ? 0 : static_cast<std::uint64_t>(size);
   buffer_.resize(BUFFER_SIZE);
+  error.clear();
+  return true;
+}
+
+bool PositionedFile::readWhole(std::uint64_t limit, std::error_code& error) {
+  // One byte more than the limit tells a stream that is too large from one
+  // that fills it exactly.
+  std::size_t got = 0;
+  for (;;) {
+    const std::uint64_t wanted = std::min<std::uint64_t>(limit + 1 - got, BUFFER_SIZE);
+    if (wanted == 0) break;
+    streamBytes_.resize(got + static_cast<std::size_t>(wanted));
+    errno = 0;
+    const std::size_t read = std::fread(streamBytes_.data() + got, 1, wanted, file_.get());
+    got += read;
+    if (read < wanted) break;
+  }
+  const bool failed = std::ferror(file_.get()) != 0;
+  if (failed) error = errnoError();
+  file_.reset();
+  if (failed) return false;
+  if (got > limit) {
+    error = streamTooLargeError();
+    return false;
+  }
+  streamBytes_.resize(got);
+  streamBytes_.shrink_to_fit();
+  inMemory_ = true;
+  memory_ = streamBytes_.data();
+  memorySize_ = got;
+  size_ = got;
   error.clear();
   return true;
 }
@@ -46,6 +104,8 @@ void PositionedFile::close() {
   inMemory_ = false;
   memory_ = nullptr;
   memorySize_ = 0;
+  streamBytes_.clear();
+  streamBytes_.shrink_to_fit();
   size_ = 0;
   bufferStart_ = 0;
   bufferLength_ = 0;

@@ -4,6 +4,9 @@
 // earlier one stopped. A read that falls inside the bytes already buffered is
 // served from memory; any other read refills the buffer from that position,
 // which costs one seek and one read of the operating system.
+//
+// A pipe, a FIFO or a device tells no length and cannot seek, so such a file
+// is read whole when it is opened and then answers from memory like any other.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +19,14 @@
 class PositionedFile {
  public:
   static constexpr std::size_t BUFFER_SIZE = std::size_t{64} * 1024;
+  // The most a file that is not a regular file may give.
+  static constexpr std::uint64_t MAX_STREAM_SIZE = std::uint64_t{1} << 30;
 
   // Opens `path` (UTF-8) for binary reading. A directory counts as a file that
-  // cannot be opened. On failure `error` tells why.
-  bool open(const char* path, std::error_code& error);
+  // cannot be opened, and so does one that is not a regular file whose bytes
+  // cannot all be read or number more than `streamLimit`. On failure `error`
+  // tells why.
+  bool open(const char* path, std::error_code& error, std::uint64_t streamLimit = MAX_STREAM_SIZE);
   // Reads `size` bytes at `data` as the file, which must outlive the reads.
   void openMemory(const unsigned char* data, std::size_t size);
   void close();
@@ -33,6 +40,7 @@ class PositionedFile {
 
  private:
   std::size_t readFromFile(std::uint64_t position, unsigned char* dest, std::size_t length);
+  bool readWhole(std::uint64_t limit, std::error_code& error);
 
   struct Closer {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -43,9 +51,14 @@ class PositionedFile {
   bool inMemory_ = false;
   const unsigned char* memory_ = nullptr;
   std::size_t memorySize_ = 0;
+  std::vector<unsigned char> streamBytes_;  // what a stream gave, owned here
   std::uint64_t size_ = 0;
   std::vector<unsigned char> buffer_;
   std::uint64_t bufferStart_ = 0;
   std::size_t bufferLength_ = 0;
   bool bufferEndsFile_ = false;
 };
+
+// The reason of an open refused for a stream of more than
+// PositionedFile::MAX_STREAM_SIZE bytes: "larger than 1 GiB".
+std::error_code streamTooLargeError();

@@ -19,17 +19,13 @@ namespace {
 
 // Compares the files piece by piece and stops at the first difference, which
 // two dumps of a damaged disk usually show early.
-bool sameBytes(const std::string& one, const std::string& other) {
-  PositionedFile a;
-  PositionedFile b;
-  std::error_code ignored;
-  if (!a.open(one.c_str(), ignored) || !b.open(other.c_str(), ignored) || a.size() != b.size())
-    return false;
+bool sameBytes(D88Reader& a, D88Reader& b) {
+  if (a.fileSize() != b.fileSize()) return false;
   std::vector<unsigned char> pieceA(PositionedFile::BUFFER_SIZE);
   std::vector<unsigned char> pieceB(PositionedFile::BUFFER_SIZE);
-  for (std::uint64_t at = 0; at < a.size(); at += pieceA.size()) {
-    const std::size_t gotA = a.readAt(at, pieceA.data(), pieceA.size());
-    const std::size_t gotB = b.readAt(at, pieceB.data(), pieceB.size());
+  for (std::uint64_t at = 0; at < a.fileSize(); at += pieceA.size()) {
+    const std::size_t gotA = a.readFileAt(at, pieceA.data(), pieceA.size());
+    const std::size_t gotB = b.readFileAt(at, pieceB.data(), pieceB.size());
     if (gotA != gotB || !std::equal(pieceA.data(), pieceA.data() + gotA, pieceB.data()))
       return false;
     if (gotA < pieceA.size()) break;
@@ -53,13 +49,10 @@ std::string firstRepeat(const std::vector<std::string>& dumps, SameFile sameFile
 
 }  // namespace
 
-std::string repeatedDump(const std::vector<std::string>& dumps,
-                         const std::vector<D88Reader>& readers) {
+std::string repeatedDump(const std::vector<std::string>& dumps, std::vector<D88Reader>& readers) {
   return firstRepeat(
       dumps, [&](std::size_t j, std::size_t k) { return sameFile(dumps[j], dumps[k]); },
-      [&](std::size_t j, std::size_t k) {
-        return readers[j].fileSize() == readers[k].fileSize() && sameBytes(dumps[j], dumps[k]);
-      });
+      [&](std::size_t j, std::size_t k) { return sameBytes(readers[j], readers[k]); });
 }
 
 std::string repeatedDump(const std::vector<std::string>& dumps,

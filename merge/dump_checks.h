@@ -15,9 +15,9 @@ bool sameFile(const std::string& one, const std::string& other);
 // "b.d88 is given twice" when a DUMP names the same file as an earlier one
 // (the same path, or the same file through a link); "c.d88 holds the same
 // bytes as b.d88" when it holds exactly the bytes of an earlier one; empty
-// when every dump is a witness of its own. `readers` are the dumps opened.
-std::string repeatedDump(const std::vector<std::string>& dumps,
-                         const std::vector<D88Reader>& readers);
+// when every dump is a witness of its own. `readers` are the dumps opened,
+// whose bytes are compared: a pipe cannot be opened a second time.
+std::string repeatedDump(const std::vector<std::string>& dumps, std::vector<D88Reader>& readers);
 
 // The same for dumps held in memory (the web page's): a name given twice,
 // or the same bytes as an earlier dump. `bytes[k]` holds dump k.

@@ -86,19 +86,29 @@ bool writeExamples(const char* program, const std::string& folder) {
          write(program, at("disks/empty.d88").c_str(), {});
 }
 
+void printUsage(std::FILE* stream, const char* program) {
+  std::fprintf(stream,
+               "usage: %s OUTPUT.d88\n       %s --damaged FIRST.d88 SECOND.d88\n"
+               "       %s --examples FOLDER\n       %s --help\n",
+               program, program, program, program);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* program = argc > 0 ? argv[0] : "make_sample";
+  // Asked for, the usage is the answer; a sample named like an option is
+  // written as ./--help.
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    printUsage(stdout, program);
+    return 0;
+  }
   if (argc == 4 && std::strcmp(argv[1], "--damaged") == 0)
     return writeDamagedDumps(program, argv[2], argv[3]) ? 0 : 1;
   if (argc == 3 && std::strcmp(argv[1], "--examples") == 0)
     return writeExamples(program, argv[2]) ? 0 : 1;
   if (argc != 2) {
-    std::fprintf(stderr,
-                 "usage: %s OUTPUT.d88\n       %s --damaged FIRST.d88 SECOND.d88\n"
-                 "       %s --examples FOLDER\n",
-                 program, program, program);
+    printUsage(stderr, program);
     return 1;
   }
   return write(program, argv[1], sampleFile()) ? 0 : 1;
