@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog.h"
 #include "d88/d88_reader.h"
 #include "frontend/standard_output.h"
 #include "frontend/tool_arguments.h"
+#include "frontend/tool_language.h"
 #include "platform/console.h"
 #include "report/brief_text.h"
 #include "report/build_report.h"
@@ -53,7 +55,8 @@ struct Arguments {
 };
 
 // What is wrong with the argument list, or empty when nothing is.
-std::string parseArguments(const std::vector<std::string>& words, Arguments& args) {
+std::string parseArguments(const std::vector<std::string>& words, Language language,
+                           Arguments& args) {
   bool options = true;
   for (const std::string& word : words) {
     if (options && word == "--") {
@@ -69,15 +72,17 @@ std::string parseArguments(const std::vector<std::string>& words, Arguments& arg
     } else if (options && word == "--json") {
       args.json = true;
     } else if (options && word.size() > 1 && word[0] == '-') {
-      return "unknown option " + word;
+      return fillIn(translate(language, "unknown option {0}"), {word});
     } else {
       args.files.push_back(word);
     }
   }
-  if (args.brief && args.report.tracks) return "--brief does not go with --tracks";
-  if (args.brief && args.report.map) return "--brief does not go with --map";
-  if (args.brief && args.json) return "--brief does not go with --json";
-  if (!args.asked.help && !args.asked.version && args.files.empty()) return "no FILE given";
+  if (args.brief && args.report.tracks)
+    return translate(language, "--brief does not go with --tracks");
+  if (args.brief && args.report.map) return translate(language, "--brief does not go with --map");
+  if (args.brief && args.json) return translate(language, "--brief does not go with --json");
+  if (!args.asked.help && !args.asked.version && args.files.empty())
+    return translate(language, "no FILE given");
   return "";
 }
 
@@ -99,7 +104,8 @@ void complain(const std::string& message) {
 
 int main(int argc, char** argv) {
   Arguments args;
-  const std::string wrong = parseArguments(toolArguments(argc, argv), args);
+  const Language language = toolLanguage();
+  const std::string wrong = parseArguments(toolArguments(argc, argv), language, args);
   int status = 0;
   if (answerCommandLine(wrong, args.asked, "d88info", USAGE, status)) return status;
 

@@ -2,7 +2,7 @@
 // worker that runs it, the page's script and its style all inline, and a
 // Content-Security-Policy that lets it reach nothing outside itself.
 //
-// usage: node build.mjs MODULE.js MODULE.wasm VERSION OUT.html
+// usage: node build.mjs MODULE.js MODULE.wasm VERSION CATALOG_JA.json OUT.html
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -10,9 +10,9 @@ import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
 import { zlibSync } from 'fflate';
 
-const [glueFile, wasmFile, version, outFile] = process.argv.slice(2);
+const [glueFile, wasmFile, version, catalogFile, outFile] = process.argv.slice(2);
 if (!outFile) {
-  console.error('usage: node build.mjs MODULE.js MODULE.wasm VERSION OUT.html');
+  console.error('usage: node build.mjs MODULE.js MODULE.wasm VERSION CATALOG_JA.json OUT.html');
   process.exit(1);
 }
 const page = join(dirname(fileURLToPath(import.meta.url)), 'page');
@@ -43,6 +43,8 @@ const worker =
 const script = await bundle('main.js', {
   WORKER_SOURCE: JSON.stringify(worker),
   D88CUT_VERSION: JSON.stringify(version),
+  // The Japanese words of the page (web/page/words.js), from po/ja.po.
+  D88CUT_CATALOG_JA: JSON.stringify(JSON.parse(readFileSync(catalogFile, 'utf8'))),
 });
 const style = (
   await esbuild.transform(readFileSync(join(page, 'style.css'), 'utf8'), { loader: 'css', minify: true })
