@@ -145,7 +145,6 @@ void writeImage(JsonWriter& json, const ImageReport& image, const ReportScope& s
 
 std::string jsonReport(const std::string& path, const FileReport& report,
                        const ReportScope& scope) {
-  if (report.unreadableImage >= 0) return jsonError(path, unreadableImageText(path, report));
   // Room for what the line will hold, so that it is not copied as it grows:
   // a record of a track takes some 90 bytes, a row of the map some 100.
   std::size_t expected = path.size() + 64;
@@ -158,7 +157,11 @@ std::string jsonReport(const std::string& path, const FileReport& report,
   json.beginObject().key("path").value(path).key("images").beginArray();
   for (const ImageReport& image : report.images) writeImage(json, image, scope);
   json.endArray();
-  json.key("trailing_bytes").value(static_cast<std::uint64_t>(report.trailingBytes));
+  // Where the reader stopped, the end of the last image is not known.
+  if (report.unreadableImage >= 0)
+    json.key("error").value(unreadableImageText(path, report));
+  else
+    json.key("trailing_bytes").value(static_cast<std::uint64_t>(report.trailingBytes));
   json.endObject();
   return json.line();
 }

@@ -13,6 +13,7 @@
 #include "report/json_report.h"
 #include "report/json_writer.h"
 #include "report/map_marks.h"
+#include "report/text_report.h"
 #include "tool_runner.h"
 
 using namespace d88test;
@@ -155,6 +156,21 @@ TEST(ReportModel, AnImageThatCannotBeSelectedIsAnError) {
   EXPECT_EQ(report.unreadableImage, 1);
   ASSERT_EQ(report.images.size(), 1u);
   EXPECT_EQ(report.images[0].id.kind->displayName, std::string("Disk A"));
+
+  // Both renderings keep the image read, as a file of it alone shows it.
+  const std::string alone = dir.file("alone.d88");
+  ASSERT_TRUE(writeFile(alone, buildImage(standardDisk('A'))));
+  D88Reader aloneReader;
+  ASSERT_TRUE(aloneReader.open(alone.c_str()));
+  const ReportScope scope{true, true};
+  const FileReport whole = reportFile(aloneReader, scope);
+  const FileReport stopped = reportFile(reader, scope);
+  const std::string wholeJson = jsonReport(path, whole, scope);
+  const std::string images = wholeJson.substr(0, wholeJson.find(",\"trailing_bytes\":"));
+  EXPECT_EQ(jsonReport(path, stopped, scope),
+            images + ",\"error\":\"cannot read image 1 of " + path + "\"}\n");
+  EXPECT_EQ(textReport(stopped, scope), textImage(whole.images[0], scope)) << "no trailing line";
+  EXPECT_EQ(unreadableImageText(path, stopped), "cannot read image 1 of " + path);
 }
 
 TEST(JsonWriter, EscapesWhatJsonMustAndReplacesWhatIsNotUtf8) {
