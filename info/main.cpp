@@ -14,6 +14,7 @@
 #include "report/build_report.h"
 #include "report/json_report.h"
 #include "report/text_report.h"
+#include "report/text_words.h"
 
 namespace {
 
@@ -90,14 +91,14 @@ std::string parseArguments(const std::vector<std::string>& words, Language langu
 // image, each starting with the file's path, or with --json one line.
 std::string fileReport(const FileReport& report, const std::string& path, const Arguments& args) {
   if (args.json) return jsonReport(path, report, args.report);
-  if (args.brief) return briefReport(path, report);
+  if (args.brief) return briefReport(printablePath(path), report);
   return textReport(report, args.report);
 }
 
 // "d88info: MESSAGE" on standard error, after what was printed before it.
 void complain(const std::string& message) {
   std::fflush(stdout);  // keeps the error in its place on a terminal
-  writeText(stderr, "d88info: " + message + "\n");
+  writeText(stderr, "d88info: " + printablePath(message) + "\n");
 }
 
 }  // namespace
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     std::string text = fileReport(report, path, args);
     if (headed) {
       std::string header = anyReported ? "\n" : "";
-      header.append(path).append(":\n");
+      header.append(printablePath(path)).append(":\n");
       text.insert(0, header);
     }
     writeText(stdout, text);

@@ -16,6 +16,7 @@
 #include "merge/merge_run.h"
 #include "merge/out_target.h"
 #include "platform/console.h"
+#include "report/text_words.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ std::string parseArguments(const std::vector<std::string>& words, Arguments& arg
 // "d88merge: MESSAGE" on standard error; the run then ends with status 1.
 int fail(const std::string& message) {
   std::fflush(stdout);
-  writeText(stderr, "d88merge: " + message + "\n");
+  writeText(stderr, "d88merge: " + printablePath(message) + "\n");
   return 1;
 }
 
@@ -110,13 +111,15 @@ int main(int argc, char** argv) {
 
   // The report waits until every image is merged, so that an error leaves
   // nothing behind but its message.
-  MergeRun run = mergeImages(readers, args.dumps, [&](const std::vector<unsigned char>& bytes) {
+  std::vector<std::string> shownDumps;
+  for (const std::string& dump : args.dumps) shownDumps.push_back(printablePath(dump));
+  MergeRun run = mergeImages(readers, shownDumps, [&](const std::vector<unsigned char>& bytes) {
     if (args.out != nullptr) out.write(bytes.data(), bytes.size());
   });
   if (!run.error.empty()) return fail(run.error);
   if (args.out != nullptr) {
     if (!out.commit(reason)) return fail("cannot write " + *args.out + ": " + reason);
-    run.report += "wrote " + *args.out + "\n";
+    run.report += "wrote " + printablePath(*args.out) + "\n";
   }
   writeText(stdout, run.report);
   return finishRun("d88merge", run.status());

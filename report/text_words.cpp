@@ -16,6 +16,19 @@ std::string escapeName(const std::string& name) {
   return escaped;
 }
 
+std::string printablePath(const std::string& path) {
+  std::string printable;
+  printable.reserve(path.size());
+  for (const char ch : path) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte == 0x7F)
+      printable += "\\x" + hexByte(byte);
+    else
+      printable += ch;
+  }
+  return printable;
+}
+
 const char* mediaName(int mediaType) {
   switch (mediaType) {
     case 0x00:

@@ -8,6 +8,11 @@
 // backslash and every other byte as \xNN.
 std::string escapeName(const std::string& name);
 
+// A path, or a message that holds paths, as a terminal can show it without
+// being moved or recoloured by it: the bytes 0x00-0x1F and 0x7F as \xNN,
+// every other byte as it is (a UTF-8 name stays readable).
+std::string printablePath(const std::string& path);
+
 // "2D", "2DD", "2HD", "1D", "1DD" or "unknown".
 const char* mediaName(int mediaType);
 
