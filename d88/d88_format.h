@@ -47,6 +47,13 @@ inline constexpr int DELETED_MARK = 0x10;
 inline constexpr int STATUS_NORMAL = 0x00;
 inline constexpr int STATUS_DELETED_DATA = 0x10;
 
+// Tracks are numbered cylinder * HEADS + head: head 0, head 1, then the
+// next cylinder.
+inline constexpr int HEADS = 2;
+inline constexpr int cylinderOf(int track) { return track / HEADS; }
+inline constexpr int headOf(int track) { return track % HEADS; }
+inline constexpr int trackOf(int cylinder, int head) { return cylinder * HEADS + head; }
+
 // A track holds at most this many records for every walk that lists them.
 inline constexpr int MAX_TRACK_RECORDS = 256;
 

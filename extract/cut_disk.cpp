@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "extract/console_texts.h"
+#include "extract/file_outcome.h"
 
 namespace {
 
@@ -16,37 +16,26 @@ std::string formatted(const char* format, Values... values) {
   return length < 0 ? std::string() : std::string(text);
 }
 
-std::string readErrorsWarning(const char* name, int errors, std::size_t sectors) {
-  return formatted(READ_ERRORS_TEXT, name, readErrorWords(errors, sectors).c_str());
-}
-
 }  // namespace
 
 bool cutFile(D88Reader& reader, const NamedCut& cut, CutOutput& output, unsigned char* buffer) {
   const char* name = cut.name;
-  const int length = cut.entry.length;
-  std::vector<SectorFlags> chunkFlags;
-  const int got = readCut(reader, cut.entry, buffer, &chunkFlags);
-  const CutResult result = judgeCut(cut.entry, got);
-  if (result == CutResult::NothingRead) {
+  const FileOutcome file = readOutcome(reader, cut, buffer);
+  if (file.state == FileState::NotCut) {
     output.err(formatted(NOT_CUT_TEXT, name));
     return false;
   }
 
   output.out(formatted(CUTTING_TEXT, name));
-  bool whole = result == CutResult::Cut;
-  if (!whole) output.err(formatted(DAMAGED_CUT_TEXT, name, got, length));
-  const int errors = readErrorCount(chunkFlags);
-  if (errors > 0) {
-    output.err(readErrorsWarning(name, errors, chunkFlags.size()));
-    whole = false;
-  }
+  if (file.state == FileState::Damaged)
+    output.err(formatted(DAMAGED_CUT_TEXT, name, file.readable, cut.entry.length));
+  if (file.readErrors > 0)
+    output.err(formatted(READ_ERRORS_TEXT, name, readErrorWords(file).c_str()));
   std::string reason;
-  if (!output.writeFile(name, buffer + CUT_OFFSET, static_cast<std::size_t>(length), reason)) {
-    output.err(formatted(WRITE_FAILED_TEXT, name, reason.c_str()));
-    whole = false;
-  }
-  return whole;
+  const bool written = output.writeFile(name, buffer + CUT_OFFSET,
+                                        static_cast<std::size_t>(cut.entry.length), reason);
+  if (!written) output.err(formatted(WRITE_FAILED_TEXT, name, reason.c_str()));
+  return written && file.whole();
 }
 
 bool cutDisk(D88Reader& reader, DiskKind kind, CutOutput& output, unsigned char* buffer) {

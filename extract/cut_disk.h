@@ -7,9 +7,10 @@
 #include "extract/cut_output.h"
 #include "extract/disk_kinds.h"
 
-// Reads one file's run with readCut into `buffer` (MAX_CUT_BYTES bytes) and
+// Reads one file's run with readOutcome into `buffer` (MAX_CUT_BYTES bytes) and
 // writes the file through `output`, with its cut line and any warning or
-// error. Returns true when the file was cut whole from sectors read normally.
+// error. Returns true when the file was cut whole from sectors read normally
+// and written.
 bool cutFile(D88Reader& reader, const NamedCut& cut, CutOutput& output, unsigned char* buffer);
 
 // Cuts every file of `kind`'s list from the selected image. Returns false

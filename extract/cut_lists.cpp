@@ -1,8 +1,6 @@
 #include "extract/cut_lists.h"
 
 #include <cstdio>
-#include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -93,30 +91,4 @@ std::vector<NamedCut> cutList(DiskKind kind) {
     std::snprintf(list.back().name, sizeof list.back().name, cuts->nameFormat, k);
   }
   return list;
-}
-
-CutResult judgeCut(const CutEntry& entry, int got) {
-  if (got == 0) return CutResult::NothingRead;
-  return got < CUT_OFFSET + entry.length ? CutResult::Damaged : CutResult::Cut;
-}
-
-int readCut(D88Reader& reader, const CutEntry& entry, unsigned char* buffer,
-            std::vector<SectorFlags>* chunkFlags) {
-  // Cleared first, so that no byte of an earlier read can end up in a file.
-  const int total = CUT_OFFSET + entry.length;
-  std::memset(buffer, 0, static_cast<std::size_t>(total));
-  return reader.readSectors(entry.track, entry.track / 2, entry.track % 2, entry.sector,
-                            CUT_SIZE_CODE, buffer, total, chunkFlags);
-}
-
-int readErrorCount(const std::vector<SectorFlags>& chunkFlags) {
-  int errors = 0;
-  for (const SectorFlags& flags : chunkFlags) errors += flags.readError() ? 1 : 0;
-  return errors;
-}
-
-std::string readErrorWords(int errors, std::size_t sectors) {
-  return std::string("read ") + (errors == 1 ? "error" : "errors") + " in " +
-         std::to_string(errors) + " of " + std::to_string(sectors) +
-         (sectors == 1 ? " sector" : " sectors");
 }

@@ -1,24 +1,27 @@
 // Runs d88cut's whole recognition and cut flow on arbitrary bytes, image by
-// image, writing into a scratch directory, and checks for each image that
-// d88cut printed and wrote exactly what d88info's file preview said it
-// would, that every file has the length of its cut, and that no temporary
-// file is left behind. It works in a scratch directory of its own, so give
-// it corpus paths that are absolute.
+// image, writing into a scratch directory, and checks for each image what
+// holds whatever the bytes are: the log names the files of the recognised
+// disk in cut order, each either not cut or cut with warnings whose numbers
+// fit the file's length, exactly the cut files are left with that length, a
+// damaged file is zero past the sector where its run stopped (whose stored
+// bytes, when it is short, are kept), and no temporary file is left behind. It works in a scratch
+// directory of its own, so give it corpus paths that are absolute.
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "d88/d88_reader.h"
 #include "extract/console_output.h"
-#include "extract/console_texts.h"
-#include "extract/file_preview.h"
 #include "extract/image_loop.h"
-#include "extract/recognition.h"
 #include "extract/staging_buffer.h"
 #include "fuzz_input.h"
 
@@ -28,14 +31,43 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-// The length of each file the tool may write, stated here on its own.
-const std::map<std::string, std::uintmax_t> CUT_LENGTHS = {
-    {"DRIVER", 4096}, {"MUS100", 256},  {"MUS101", 1280}, {"MUS102", 768},  {"MUS103", 512},
-    {"MUS104", 1792}, {"MUS105", 1280}, {"MUS200", 768},  {"MUS201", 768},  {"MUS202", 1024},
-    {"MUS203", 1280}, {"MUS204", 512},  {"MUS205", 768},  {"MUS206", 1280}, {"MUS207", 1792},
-    {"MUS208", 512},  {"MUS209", 768},  {"MUS210", 1280}, {"MUS211", 1024}, {"MUS300", 1024},
-    {"MUS400", 768},  {"MUS401", 768},
+constexpr int SECTOR_BYTES = 256;
+
+// Each disk as its recognition line names it, and its files in cut order
+// with their lengths, stated here on their own.
+struct KnownDisk {
+  const char* name;
+  std::vector<std::pair<std::string, int>> files;
 };
+
+const std::vector<KnownDisk>& knownDisks() {
+  static const std::vector<KnownDisk> disks = {
+      {"Disk A",
+       {{"DRIVER", 4096},
+        {"MUS100", 256},
+        {"MUS101", 1280},
+        {"MUS102", 768},
+        {"MUS103", 512},
+        {"MUS104", 1792},
+        {"MUS105", 1280}}},
+      {"Disk B",
+       {{"MUS200", 768},
+        {"MUS201", 768},
+        {"MUS202", 1024},
+        {"MUS203", 1280},
+        {"MUS204", 512},
+        {"MUS205", 768},
+        {"MUS206", 1280},
+        {"MUS207", 1792},
+        {"MUS208", 512},
+        {"MUS209", 768},
+        {"MUS210", 1280},
+        {"MUS211", 1024}}},
+      {"Disk C", {{"MUS300", 1024}}},
+      {"Utility Vol.1", {{"MUS400", 768}, {"MUS401", 768}}},
+  };
+  return disks;
+}
 
 // d88cut's console as one log of both streams, as a user's shared log would
 // have them, and its files written as d88cut writes them.
@@ -58,66 +90,91 @@ const std::string& scratchOut() {
 
 unsigned char stagingBuffer[STAGING_BUFFER_SIZE];
 
-// Runs d88cut on image `index` and returns all it printed.
-std::string cutAndCapture(D88Reader& reader, int index) {
+std::vector<std::string> linesOf(const std::string& log) {
+  std::vector<std::string> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  require(log.empty() || log.back() == '\n');
+  return lines;
+}
+
+// The disk the log's first line says was recognised ("Disk A を認識しました."
+// in Shift_JIS), or nullptr when the log is empty.
+const KnownDisk* recognisedDisk(const std::vector<std::string>& lines) {
+  if (lines.empty()) return nullptr;
+  for (const KnownDisk& disk : knownDisks())
+    if (lines[0] ==
+        std::string(disk.name) + " \x82\xF0\x94\x46\x8E\xAF\x82\xB5\x82\xDC\x82\xB5\x82\xBD.")
+      return &disk;
+  require(false);
+  return nullptr;
+}
+
+// What the log says of one file, from lines[at] on; `at` moves past it.
+// Returns the bytes the file holds that were read, or -1 when it was not cut.
+int checkFileLines(const std::vector<std::string>& lines, std::size_t& at, const std::string& name,
+                   int length) {
+  static const std::regex damaged(
+      "warning: (\\S+): only (\\d+) of (\\d+) bytes could be read, the rest is zero-filled");
+  static const std::regex readErrors(
+      "warning: (\\S+): read (error|errors) in (\\d+) of (\\d+) (sector|sectors), written as the "
+      "dump holds it");
+  require(at < lines.size());
+  if (lines[at] == "warning: " + name + ": its first sector is missing, not cut") {
+    ++at;
+    return -1;
+  }
+  require(lines[at++] == "cutting ... " + name);
+  int readable = length;
+  std::smatch match;
+  if (at < lines.size() && std::regex_match(lines[at], match, damaged)) {
+    readable = std::stoi(match[2]);
+    require(match[1] == name && std::stoi(match[3]) == length && readable > 0 &&
+            readable < length && readable % SECTOR_BYTES == 0);
+    ++at;
+  }
+  if (at < lines.size() && std::regex_match(lines[at], match, readErrors)) {
+    const int errors = std::stoi(match[3]);
+    const int sectors = std::stoi(match[4]);
+    require(match[1] == name && errors >= 1 && errors <= sectors &&
+            (match[2] == "error") == (errors == 1) && (match[5] == "sector") == (sectors == 1) &&
+            sectors == (readable + SECTOR_BYTES - 1) / SECTOR_BYTES);
+    ++at;
+  }
+  return readable;
+}
+
+std::vector<char> contentsOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void checkImage(D88Reader& reader, int index) {
   LoggedOutput output;
   cutImage(reader, index, output, stagingBuffer);
-  return output.log;
-}
-
-std::string formatted(const char* format, const char* name) {
-  char text[256];
-  std::snprintf(text, sizeof text, format, name);
-  return text;
-}
-
-std::string damagedWarning(const FilePreview& file) {
-  char text[256];
-  std::snprintf(text, sizeof text, DAMAGED_CUT_TEXT, file.cut.name, file.got,
-                file.cut.entry.length);
-  return text;
-}
-
-std::string readErrorsWarning(const FilePreview& file) {
-  const int errors = file.readErrors();
-  const std::size_t sectors = file.chunkFlags.size();
-  char text[256];
-  std::snprintf(text, sizeof text, READ_ERRORS_TEXT, file.cut.name,
-                readErrorWords(errors, sectors).c_str());
-  return text;
-}
-
-// What d88cut must print and leave for one image, from d88info's preview.
-void checkImage(D88Reader& reader, int index) {
-  unsigned char idSector[ID_READ_LENGTH];
-  const Identification id = identifyImage(reader, index, idSector);
-  std::string expected;
-  std::map<std::string, std::uintmax_t> files;
-  if (id.kind != nullptr) {
-    expected = formatted(RECOGNISED_TEXT, id.kind->displayName);
-    for (const FilePreview& file : previewFiles(reader, id.kind->kind)) {
-      if (file.verdict == CutResult::NothingRead) {
-        expected += formatted(NOT_CUT_TEXT, file.cut.name);
-        continue;
-      }
-      expected += formatted(CUTTING_TEXT, file.cut.name);
-      if (file.verdict == CutResult::Damaged) expected += damagedWarning(file);
-      if (file.readErrors() > 0) expected += readErrorsWarning(file);
-      files[file.cut.name] = static_cast<std::uintmax_t>(file.cut.entry.length);
+  const std::vector<std::string> lines = linesOf(output.log);
+  std::map<std::string, std::pair<int, int>> cut;  // name: length, bytes read
+  if (const KnownDisk* disk = recognisedDisk(lines)) {
+    std::size_t at = 1;
+    for (const auto& [name, length] : disk->files) {
+      const int readable = checkFileLines(lines, at, name, length);
+      if (readable >= 0) cut[name] = {length, readable};
     }
+    require(at == lines.size());
   }
 
-  require(cutAndCapture(reader, index) == expected);
   for (const auto& entry : std::filesystem::directory_iterator(scratchOut())) {
-    const std::string name = entry.path().filename().string();
-    const auto length = CUT_LENGTHS.find(name);
-    const auto previewed = files.find(name);
-    require(length != CUT_LENGTHS.end() && previewed != files.end() &&
-            entry.file_size() == length->second && length->second == previewed->second);
-    files.erase(previewed);
+    const auto file = cut.find(entry.path().filename().string());
+    require(file != cut.end());
+    const std::vector<char> bytes = contentsOf(entry.path());
+    const auto [length, readable] = file->second;
+    require(bytes.size() == static_cast<std::size_t>(length));
+    for (std::size_t k = static_cast<std::size_t>(readable) + SECTOR_BYTES; k < bytes.size(); ++k)
+      require(bytes[k] == 0);
+    cut.erase(file);
     std::filesystem::remove(entry.path());
   }
-  require(files.empty());
+  require(cut.empty());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ MergeRun mergeImages(std::vector<D88Reader>& dumps, const std::vector<std::strin
     ImageReport verdict;
     reportImage(merged, 0, {}, verdict);
     run.report += imageText(i, image, names, verdict);
-    run.whole = run.whole && (verdict.id.kind == nullptr || diskWhole(verdict));
+    run.whole = run.whole && verdict.cutsWhole();
     run.settled = run.settled && !unsettled(image);
     write(image.bytes);
   }

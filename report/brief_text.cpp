@@ -1,19 +1,17 @@
 #include "report/brief_text.h"
 
-#include <algorithm>
-
 #include "d88/hex_text.h"
 
 namespace {
 
 // "K of M files complete[, E with read errors][, D damaged][, X not cut]".
-std::string verdictCounts(const std::vector<FileStatus>& files) {
+std::string verdictCounts(const std::vector<FileOutcome>& files) {
   int complete = 0;
   int withReadErrors = 0;
   int damaged = 0;
   int notCut = 0;
-  for (const FileStatus& file : files) {
-    if (file.state == FileState::Complete && file.readErrors == 0)
+  for (const FileOutcome& file : files) {
+    if (file.whole())
       ++complete;
     else if (file.state == FileState::Complete)
       ++withReadErrors;
@@ -49,11 +47,4 @@ std::string briefReport(const std::string& path, const FileReport& report) {
   for (const ImageReport& image : report.images)
     lines += prefix + "image " + std::to_string(image.index) + ": " + briefVerdict(image) + "\n";
   return lines;
-}
-
-bool diskWhole(const ImageReport& image) {
-  return image.id.kind != nullptr &&
-         std::all_of(image.files.begin(), image.files.end(), [](const FileStatus& file) {
-           return file.state == FileState::Complete && file.readErrors == 0;
-         });
 }

@@ -18,7 +18,3 @@ std::string briefReport(const std::string& path, const FileReport& report);
 // Why an image that is none of the four disks is not recognised:
 // "no identification sector" or "identification byte 0xE5".
 std::string unrecognisedReason(const Identification& id);
-
-// Whether every file of a recognised disk is cut whole from sectors read
-// normally; false for an image that is none of the four.
-bool diskWhole(const ImageReport& image);

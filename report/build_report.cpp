@@ -2,26 +2,10 @@
 
 #include <algorithm>
 
-#include "extract/file_preview.h"
+#include "extract/file_outcome.h"
 #include "report/map_cells.h"
 
 namespace {
-
-FileState stateOf(CutResult verdict) {
-  switch (verdict) {
-    case CutResult::Cut:
-      return FileState::Complete;
-    case CutResult::Damaged:
-      return FileState::Damaged;
-    default:
-      return FileState::NotCut;
-  }
-}
-
-FileStatus statusOf(const FilePreview& file) {
-  return {file.cut, stateOf(file.verdict), file.got, static_cast<int>(file.chunkFlags.size()),
-          file.readErrors()};
-}
 
 void readHeader(const D88Reader& reader, int index, std::uint64_t fileSize, ImageReport& image) {
   image.index = index;
@@ -62,11 +46,9 @@ bool reportImage(D88Reader& reader, int index, const ReportScope& scope, ImageRe
   for (int track = 0; track < MAX_TRACKS; ++track)
     if (reader.trackPresent(track)) image.tracksPresent.push_back(track);
 
-  std::vector<FilePreview> previews;
-  if (id.kind != nullptr) previews = previewFiles(reader, id.kind->kind);
-  for (const FilePreview& file : previews) image.files.push_back(statusOf(file));
+  if (id.kind != nullptr) image.files = readOutcomes(reader, id.kind->kind);
   if (scope.tracks) image.tracks = readRecords(reader, image.tracksPresent);
-  if (scope.map) image.map = readMapCells(reader, id, previews);
+  if (scope.map) image.map = readMapCells(reader, id, image.files);
   return true;
 }
 

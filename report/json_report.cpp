@@ -53,9 +53,9 @@ void writeRecognition(JsonWriter& json, const Identification& id) {
     json.null();
 }
 
-void writeFiles(JsonWriter& json, const std::vector<FileStatus>& files) {
+void writeFiles(JsonWriter& json, const std::vector<FileOutcome>& files) {
   json.key("files").beginArray();
-  for (const FileStatus& file : files) {
+  for (const FileOutcome& file : files) {
     json.beginObject();
     json.key("name").value(file.cut.name);
     json.key("track").value(static_cast<int>(file.cut.entry.track));
@@ -75,8 +75,8 @@ void writeTracks(JsonWriter& json, const std::vector<TrackRecords>& tracks) {
   for (const TrackRecords& track : tracks) {
     json.beginObject();
     json.key("track").value(track.track);
-    json.key("c").value(track.track / 2);
-    json.key("h").value(track.track % 2);
+    json.key("c").value(cylinderOf(track.track));
+    json.key("h").value(headOf(track.track));
     json.key("records").beginArray();
     for (const SectorHeader& record : track.records) {
       json.beginObject();
@@ -100,16 +100,17 @@ void writeTracks(JsonWriter& json, const std::vector<TrackRecords>& tracks) {
 void writeMap(JsonWriter& json, const ImageReport& image) {
   json.key("map").beginObject();
   json.key("rows").beginArray();
-  for (std::size_t cylinder = 0; cylinder < image.map.size() / 2; ++cylinder) {
-    std::string marks[2];
-    std::string sectors[2];
-    for (std::size_t head = 0; head < 2; ++head)
-      for (const MapCell& cell : image.map[2 * cylinder + head]) {
+  const int cylinders = static_cast<int>(image.map.size()) / HEADS;
+  for (int cylinder = 0; cylinder < cylinders; ++cylinder) {
+    std::string marks[HEADS];
+    std::string sectors[HEADS];
+    for (int head = 0; head < HEADS; ++head)
+      for (const MapCell& cell : image.map[static_cast<std::size_t>(trackOf(cylinder, head))]) {
         marks[head] += cellMark(cell);
         sectors[head] += sectorMark(cell.state);
       }
     json.beginObject();
-    json.key("c").value(static_cast<std::uint64_t>(cylinder));
+    json.key("c").value(cylinder);
     json.key("marks").beginArray().value(marks[0]).value(marks[1]).endArray();
     json.key("sectors").beginArray().value(sectors[0]).value(sectors[1]).endArray();
     json.endObject();

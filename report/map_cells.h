@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "d88/d88_reader.h"
-#include "extract/file_preview.h"
+#include "extract/file_outcome.h"
 #include "extract/recognition.h"
 #include "report/report_model.h"
 
 // The map of the image that identifyImage selected, with `id` its
-// identification and `files` its file preview (empty when not recognised).
+// identification and `files` its files' outcomes (none when not recognised).
 SectorMap readMapCells(D88Reader& reader, const Identification& id,
-                       const std::vector<FilePreview>& files);
+                       const std::vector<FileOutcome>& files);

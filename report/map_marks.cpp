@@ -39,7 +39,7 @@ char cellMark(const MapCell& cell) {
   return sectorMark(cell.state);
 }
 
-std::vector<KeyEntry> mapKey(const std::vector<FileStatus>& files) {
+std::vector<KeyEntry> mapKey(const std::vector<FileOutcome>& files) {
   std::vector<KeyEntry> key = {{std::string(1, ID_SECTOR), "identification sector"}};
   for (std::size_t k = 0; k < files.size() && k < LETTERED_FILES; ++k)
     key.push_back({std::string(1, FILE_LETTERS[k]), files[k].cut.name});

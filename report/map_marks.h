@@ -22,4 +22,4 @@ struct KeyEntry {
 };
 
 // The entries of the map's key, in the order the text prints them.
-std::vector<KeyEntry> mapKey(const std::vector<FileStatus>& files);
+std::vector<KeyEntry> mapKey(const std::vector<FileOutcome>& files);

@@ -12,28 +12,13 @@
 
 #include "d88/d88_format.h"
 #include "d88/sector_record.h"
-#include "extract/cut_lists.h"
+#include "extract/file_outcome.h"
 #include "extract/recognition.h"
 
 // What the extra parts of a report cover.
 struct ReportScope {
   bool tracks = false;  // the records of every present track
   bool map = false;     // the sector map
-};
-
-// What d88cut does with a file of the cut list.
-enum class FileState {
-  Complete,  // cut whole
-  Damaged,   // its run stopped early: cut zero-filled
-  NotCut,    // its first sector is missing: no file
-};
-
-struct FileStatus {
-  NamedCut cut;
-  FileState state;
-  int readable;    // the bytes its run read: the length when complete, 0 when not cut
-  int sectors;     // the sectors its run read in full
-  int readErrors;  // how many of those carry a read error
 };
 
 // A sector of the map, as a read of C, H, R 1 ... 16, N 1 finds it.
@@ -73,9 +58,14 @@ struct ImageReport {
   std::array<unsigned char, DISK_NAME_LENGTH + 1> nameField = {};  // header bytes 0 to 16
   Identification id = {0, 0, nullptr, false};
   std::vector<int> tracksPresent;    // ascending
-  std::vector<FileStatus> files;     // in cut order; empty when not recognised
+  std::vector<FileOutcome> files;    // in cut order; empty when not recognised
   std::vector<TrackRecords> tracks;  // with ReportScope::tracks, one per present track
   SectorMap map;                     // with ReportScope::map
+
+  // Whether every file d88cut would cut from it comes out whole: false only
+  // for one of the four disks, with a file not cut whole from sectors read
+  // normally.
+  bool cutsWhole() const { return allWhole(files); }
 };
 
 struct FileReport {

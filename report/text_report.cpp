@@ -36,7 +36,7 @@ std::string recognitionLine(const Identification& id) {
   return line + "\n";
 }
 
-std::string stateText(const FileStatus& file) {
+std::string fileStateText(const FileOutcome& file) {
   switch (file.state) {
     case FileState::Complete:
       return "complete";
@@ -51,13 +51,12 @@ std::string stateText(const FileStatus& file) {
 // "  file MUS206: track 41 R 4, 1280 bytes: damaged, 512 of 1280 bytes readable\n",
 // with "; read errors in 2 of 2 sectors" before the line feed when the
 // dumping drive could not read some of them.
-std::string fileLine(const FileStatus& file) {
+std::string fileLine(const FileOutcome& file) {
   const CutEntry& entry = file.cut.entry;
   std::string line = std::string("  file ") + file.cut.name + ": track " +
                      std::to_string(entry.track) + " R " + std::to_string(entry.sector) + ", " +
-                     std::to_string(entry.length) + " bytes: " + stateText(file);
-  if (file.readErrors > 0)
-    line += "; " + readErrorWords(file.readErrors, static_cast<std::size_t>(file.sectors));
+                     std::to_string(entry.length) + " bytes: " + fileStateText(file);
+  if (file.readErrors > 0) line += "; " + readErrorWords(file);
   return line + "\n";
 }
 
@@ -83,8 +82,9 @@ std::string recordTags(const SectorHeader& record) {
 std::string trackLine(const TrackRecords& track) {
   const std::size_t count = track.records.size();
   std::string line = "    track " + std::to_string(track.track) + " (C " +
-                     std::to_string(track.track / 2) + " H " + std::to_string(track.track % 2) +
-                     "): " + std::to_string(count) + (count == 1 ? " sector" : " sectors");
+                     std::to_string(cylinderOf(track.track)) + " H " +
+                     std::to_string(headOf(track.track)) + "): " + std::to_string(count) +
+                     (count == 1 ? " sector" : " sectors");
   for (std::size_t i = 0; i < count; ++i) {
     const SectorHeader& record = track.records[i];
     line += (i == 0 ? ": " : " ") + std::to_string(record.c) + "/" + std::to_string(record.h) +
@@ -95,19 +95,21 @@ std::string trackLine(const TrackRecords& track) {
 
 std::string mapRows(const SectorMap& map) {
   std::string rows;
-  for (std::size_t cylinder = 0; cylinder < map.size() / 2; ++cylinder) {
+  const int cylinders = static_cast<int>(map.size()) / HEADS;
+  for (int cylinder = 0; cylinder < cylinders; ++cylinder) {
     const std::string number = std::to_string(cylinder);
     rows += "    C " + std::string(number.size() < 2 ? 1 : 0, ' ') + number;
-    for (std::size_t head = 0; head < 2; ++head) {
+    for (int head = 0; head < HEADS; ++head) {
       rows += "  ";
-      for (const MapCell& cell : map[2 * cylinder + head]) rows += cellMark(cell);
+      for (const MapCell& cell : map[static_cast<std::size_t>(trackOf(cylinder, head))])
+        rows += cellMark(cell);
     }
     rows += "\n";
   }
   return rows;
 }
 
-std::string keyLine(const std::vector<FileStatus>& files) {
+std::string keyLine(const std::vector<FileOutcome>& files) {
   std::string line = "  key:";
   bool first = true;
   for (const KeyEntry& entry : mapKey(files)) {
@@ -134,7 +136,7 @@ std::string textImage(const ImageReport& image, const ReportScope& scope) {
   std::string text = headerLine(image) + recognitionLine(image.id) +
                      "  tracks: " + std::to_string(image.tracksPresent.size()) + " present, " +
                      formatRanges(image.tracksPresent) + "\n";
-  for (const FileStatus& file : image.files) text += fileLine(file);
+  for (const FileOutcome& file : image.files) text += fileLine(file);
   if (scope.tracks)
     for (const TrackRecords& track : image.tracks) text += trackLine(track);
   if (scope.map) text += mapText(image);

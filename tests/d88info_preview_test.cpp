@@ -174,7 +174,7 @@ std::vector<PreviewCase> previewCases() {
   return cases;
 }
 
-TEST(FilePreview, SaysWhatD88cutWouldCut) {
+TEST(FileOutcome, SaysWhatD88cutWouldCut) {
   for (const PreviewCase& c : previewCases()) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
@@ -187,14 +187,14 @@ TEST(FilePreview, SaysWhatD88cutWouldCut) {
   }
 }
 
-TEST(FilePreview, AgreesWithWhatD88cutDoes) {
+TEST(FileOutcome, AgreesWithWhatD88cutDoes) {
   for (const PreviewCase& c : previewCases()) {
     SCOPED_TRACE(c.what);
     expectToolsAgree(buildFile(c.images));
   }
 }
 
-TEST(FilePreview, FollowsTheTracksLine) {
+TEST(FileOutcome, FollowsTheTracksLine) {
   ScratchDir dir;
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(standardDisk('C', "C"))));
   EXPECT_EQ(runD88info({"in.d88"}, dir.path()).out,

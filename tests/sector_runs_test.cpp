@@ -21,7 +21,8 @@ class SectorRunsTest : public ::testing::Test {
   // Runs from sector r of `track`, with C and H as the track index gives them.
   Bytes run(int track, int r, int total, int n = 1) {
     Bytes data(static_cast<std::size_t>(total) + 1, 0xEE);
-    const int got = reader_.readSectors(track, track / 2, track % 2, r, n, data.data(), total);
+    const int got =
+        reader_.readSectors(track, cylinderOf(track), headOf(track), r, n, data.data(), total);
     EXPECT_GE(got, 0);
     return Bytes(data.begin(), data.begin() + got);
   }
