@@ -3,9 +3,10 @@
 # source archive of the tracked files (TGZ).
 #
 # On Windows everything lies side by side in one folder, with the man pages
-# rendered as HTML; elsewhere the usual bin/ and share/man/man1/, and with
-# D88CUT_DEBIAN_LAYOUT the man pages gzipped and the copyright and changelog
-# in share/doc/d88cut/, as a Debian package has them.
+# rendered as HTML (the Japanese ones as NAME.ja.html); elsewhere the usual
+# bin/, share/man/man1/ and share/man/ja/man1/, and with D88CUT_DEBIAN_LAYOUT
+# the man pages gzipped and the copyright and changelog in share/doc/d88cut/,
+# as a Debian package has them.
 
 set(D88CUT_PACKAGE_CONTACT "The d88cut project <d88cut@d88cut.invalid>"
     CACHE STRING "The maintainer of the packages: the project, never a person; set its address when publishing")
@@ -13,8 +14,10 @@ option(D88CUT_DEBIAN_LAYOUT "Install man pages gzipped, and copyright and change
 
 set(tools d88cut d88info d88merge)
 set(manPages)
+set(japaneseManPages)
 foreach(page ${tools})
   list(APPEND manPages ${PROJECT_BINARY_DIR}/man/${page}.1)
+  list(APPEND japaneseManPages ${PROJECT_BINARY_DIR}/man/ja/${page}.1)
 endforeach()
 
 if(WIN32)
@@ -23,19 +26,32 @@ if(WIN32)
   find_program(D88CUT_MANDOC mandoc)
   if(D88CUT_MANDOC)
     set(htmlPages)
+    # A page's links lead to the other pages of its own language.
     foreach(page ${tools})
-      set(html ${PROJECT_BINARY_DIR}/man/${page}.html)
-      add_custom_command(OUTPUT ${html}
-        COMMAND ${D88CUT_MANDOC} -T html -O man=%N.html ${PROJECT_BINARY_DIR}/man/${page}.1 > ${html}
-        DEPENDS ${PROJECT_BINARY_DIR}/man/${page}.1
-        COMMENT "Rendering ${page}(1) as HTML")
-      list(APPEND htmlPages ${html})
+      foreach(language en ja)
+        if(language STREQUAL en)
+          set(source ${PROJECT_BINARY_DIR}/man/${page}.1)
+          set(suffix .html)
+        else()
+          set(source ${PROJECT_BINARY_DIR}/man/${language}/${page}.1)
+          set(suffix .${language}.html)
+        endif()
+        set(html ${PROJECT_BINARY_DIR}/man/${page}${suffix})
+        add_custom_command(OUTPUT ${html}
+          COMMAND ${D88CUT_MANDOC} -T html -O man=%N${suffix} ${source} > ${html}
+          DEPENDS ${source}
+          COMMENT "Rendering ${page}(1) (${language}) as HTML")
+        list(APPEND htmlPages ${html})
+      endforeach()
     endforeach()
     add_custom_target(man_html ALL DEPENDS ${htmlPages})
     install(FILES ${htmlPages} DESTINATION .)
   else()
     message(STATUS "mandoc not found: the man pages are installed as they are, not as HTML")
     install(FILES ${manPages} DESTINATION .)
+    foreach(page ${tools})
+      install(FILES ${PROJECT_BINARY_DIR}/man/ja/${page}.1 DESTINATION . RENAME ${page}.ja.1)
+    endforeach()
   endif()
 elseif(D88CUT_DEBIAN_LAYOUT)
   install(TARGETS ${tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -43,15 +59,18 @@ elseif(D88CUT_DEBIAN_LAYOUT)
   # -n: no name or time stamp, so that the same file gives the same bytes.
   function(d88cut_gzip source output)
     add_custom_command(OUTPUT ${output}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/gz/ja
       COMMAND ${D88CUT_GZIP} -9nc ${source} > ${output}
       DEPENDS ${source}
       COMMENT "Compressing ${source}")
   endfunction()
   set(gzippedPages)
+  set(gzippedJapanesePages)
   foreach(page ${tools})
     d88cut_gzip(${PROJECT_BINARY_DIR}/man/${page}.1 ${PROJECT_BINARY_DIR}/gz/${page}.1.gz)
     list(APPEND gzippedPages ${PROJECT_BINARY_DIR}/gz/${page}.1.gz)
+    d88cut_gzip(${PROJECT_BINARY_DIR}/man/ja/${page}.1 ${PROJECT_BINARY_DIR}/gz/ja/${page}.1.gz)
+    list(APPEND gzippedJapanesePages ${PROJECT_BINARY_DIR}/gz/ja/${page}.1.gz)
   endforeach()
   # A package's changelog.gz is read as a Debian changelog, so it is made
   # from CHANGELOG.md in that format.
@@ -65,13 +84,15 @@ elseif(D88CUT_DEBIAN_LAYOUT)
     VERBATIM)
   set(changelog ${PROJECT_BINARY_DIR}/gz/changelog.gz)
   d88cut_gzip(${debianChangelog} ${changelog})
-  add_custom_target(gzipped_docs ALL DEPENDS ${gzippedPages} ${changelog})
+  add_custom_target(gzipped_docs ALL DEPENDS ${gzippedPages} ${gzippedJapanesePages} ${changelog})
   install(FILES ${gzippedPages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${gzippedJapanesePages} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
   install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 else()
   install(TARGETS ${tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${manPages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${japaneseManPages} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 endif()
 
 # ---- CPack
