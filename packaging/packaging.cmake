@@ -22,7 +22,7 @@ endforeach()
 
 if(WIN32)
   install(TARGETS ${tools} RUNTIME DESTINATION .)
-  install(FILES README.md LICENSE DESTINATION .)
+  install(FILES README.md README.ja.md LICENSE DESTINATION .)
   find_program(D88CUT_MANDOC mandoc)
   if(D88CUT_MANDOC)
     set(htmlPages)
