@@ -53,7 +53,8 @@ function imageSection(image, open) {
     ? element('p', { class: 'recognised' }, [`recognised as ${image.recognised}: ${image.brief.slice(image.recognised.length + 2)}`])
     : element('p', { class: 'not-recognised' }, [`not recognised: ${image.not_recognised}`]);
   const section = element('details', { class: 'image', open }, [
-    element('summary', {}, [element('code', {}, [headerLine(image)])]),
+    // The verdict beside the header tells a closed image's state at a glance.
+    element('summary', {}, [element('code', {}, [headerLine(image)]), element('span', { class: 'image-verdict' }, [image.brief])]),
     recognition,
     element('p', {}, [`tracks: ${image.tracks_present.length} present`]),
   ]);

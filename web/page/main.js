@@ -1,97 +1,227 @@
-// The page: files in, a card per file, merging; all through window.d88cut.
+// The page: files in, a card per file, an overview and the merge groups; all
+// through window.d88cut.
 import { d88cut, mergedName } from './api.js';
 import { failedCard, fileCard, workingCard } from './card.js';
+import { framed, isOpen, setOpen } from './card_frame.js';
 import { element } from './dom.js';
 import { mergingPanel } from './merging.js';
+import { repeatOf, shownName } from './names.js';
+import { overviewPanel } from './overview.js';
+import { UI } from './ui_text.js';
 
 window.d88cut = d88cut;
 
 const MAX_FILE_SIZE = 1024 ** 3;
+// More files than this and their cards start closed to one line each.
+const OPEN_CARDS = 3;
 const input = document.getElementById('files');
-const drop = document.getElementById('drop');
 const status = document.getElementById('status');
+const notes = document.getElementById('refused');
 const cards = document.getElementById('cards');
-const loaded = [];  // {name, bytes, merged?} in load order; one per name
+const removeAll = document.getElementById('remove-all');
+removeAll.textContent = UI.removeAll;
+// The loaded files in load order: {name (shown, unique), baseName, path,
+// bytes, merged, report, cardId, card}.
+let loaded = [];
 let working = 0;
-
-const merging = mergingPanel(
-  document.getElementById('merging'),
-  () => loaded,
-  async (files) => {
-    const run = await d88cut.merge(files);
-    return { run, name: mergedName(files[0].name) };
-  },
-  (file) => show(file),
-);
+let nextCard = 1;
 
 function say(text) {
   status.textContent = text;
 }
 
-function place(card, name) {
-  const old = [...cards.children].find((c) => c.dataset.file === name);
-  if (old) old.replaceWith(card);
-  else cards.append(card);
+function sayLoaded() {
+  if (working === 0) say(UI.loadedCount(loaded.length));
 }
 
-// Reports on and cuts `file`, replacing any earlier file of its name.
-async function show(file) {
-  const index = loaded.findIndex((f) => f.name === file.name);
-  if (index >= 0) loaded.splice(index, 1, file);
-  else loaded.push(file);
+const overview = overviewPanel(document.getElementById('overview'), {
+  entries: () => loaded,
+  open(name) {
+    const entry = loaded.find((e) => e.name === name);
+    if (!entry) return;
+    setOpen(entry.card, true);
+    entry.card.scrollIntoView({ block: 'start' });
+    entry.card.querySelector('summary').focus();
+  },
+});
+
+const merging = mergingPanel(document.getElementById('merging'), {
+  entries: () => loaded,
+  async merge(files) {
+    const run = await d88cut.merge(files);
+    return { run, name: mergedName(files[0].name) };
+  },
+  merged(file, slot, old) {
+    const previous = loaded.find((entry) => entry.merged === old && old);
+    if (previous) forget(previous);
+    if (file) add({ name: file.name, bytes: file.bytes }, { merged: file, slot, open: true });
+  },
+  say,
+  orphan: (card) => cards.append(card),
+});
+
+function changed() {
+  overview.update();
   merging.update();
-  place(workingCard(file), file.name);
+  removeAll.hidden = loaded.length === 0;
+  document.body.classList.toggle('has-files', loaded.length > 0);
+}
+
+// Puts `card` in the place of the entry's current card.
+function place(entry, card) {
+  const open = entry.card ? isOpen(entry.card) : entry.open;
+  card.id = entry.cardId;
+  framed(card, { name: entry.name, line: entry.line, open, remove: () => removeEntry(entry) });
+  if (entry.card) entry.card.replaceWith(card);
+  else entry.slot.append(card);
+  entry.card = card;
+}
+
+function forget(entry) {
+  loaded = loaded.filter((e) => e !== entry);
+  entry.card?.remove();
+  entry.card = null;
+}
+
+function removeEntry(entry) {
+  forget(entry);
+  changed();
+  say(UI.removed(entry.name));
+  // The focus goes on to the next card's heading rather than to the page's top.
+  const next = cards.querySelector('.card summary');
+  if (next) next.focus();
+  else input.focus();
+}
+
+// One line of what the file is: the words of each image's brief verdict.
+function cardLine(report) {
+  if (report.images.length === 0) return UI.noImages;
+  return report.images.map((image) => image.brief).join('; ');
+}
+
+// Loads `file` ({name, bytes, path}) as a new entry, reports on it and cuts it.
+async function add(file, { merged = null, slot = cards, open = true } = {}) {
+  const taken = new Set(loaded.map((e) => e.name));
+  const name = shownName(file.name, file.path, taken);
+  const entry = {
+    name,
+    baseName: file.name,
+    path: file.path,
+    bytes: file.bytes,
+    merged,
+    report: null,
+    cardId: `card-${nextCard++}`,
+    card: null,
+    slot,
+    open,
+    line: '',
+  };
+  loaded.push(entry);
+  const shown = { name, bytes: file.bytes };
+  place(entry, workingCard(shown));
+  changed();
   ++working;
-  say(`Working on ${file.name}…`);
+  say(UI.working(name));
   try {
-    const inspection = await d88cut.inspect(file, { tracks: true, map: true });
-    const run = await d88cut.cut(file);
-    if (loaded.includes(file)) place(fileCard(file, inspection, run), file.name);
+    const inspection = await d88cut.inspect(shown, { tracks: true, map: true });
+    const run = await d88cut.cut(shown);
+    if (!loaded.includes(entry)) return;
+    entry.report = JSON.parse(inspection.json);
+    entry.line = cardLine(entry.report);
+    place(entry, fileCard(shown, inspection, run));
   } catch (error) {
-    place(failedCard(file, `${file.name}: ${error.message}`), file.name);
+    if (loaded.includes(entry)) place(entry, failedCard(shown, `${name}: ${error.message}`));
   } finally {
-    if (--working === 0) say(`${loaded.length} file${loaded.length === 1 ? '' : 's'} loaded.`);
+    --working;
+    changed();
+    sayLoaded();
   }
 }
 
-async function load(fileList) {
+// `files`: {file, path} with `file` a File and `path` the folder path it
+// came with, or ''.
+async function load(files) {
   const refused = [];
-  for (const file of fileList) {
+  const batch = [];
+  for (const { file, path } of files) {
     if (file.size > MAX_FILE_SIZE) {
-      refused.push(`${file.name} is larger than 1 GiB and was not read.`);
+      refused.push(UI.tooLarge(file.name));
       continue;
     }
     let bytes;
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      refused.push(`${file.name} could not be read: ${error.message}`);
+      refused.push(UI.unreadable(file.name, error.message));
       continue;
     }
-    show({ name: file.name, bytes });
+    const candidate = { name: file.name, path, bytes };
+    if (repeatOf(candidate, [...loaded, ...batch.map((b) => ({ baseName: b.name, bytes: b.bytes }))])) {
+      refused.push(UI.loadedAlready(file.name));
+      continue;
+    }
+    batch.push(candidate);
   }
-  const notes = document.getElementById('refused');
   notes.replaceChildren(...refused.map((text) => element('li', {}, [text])));
+  const open = loaded.length + batch.length <= OPEN_CARDS;
+  if (!open) for (const entry of loaded) if (entry.card && !entry.merged) setOpen(entry.card, false);
+  for (const file of batch) add(file, { open });
+  if (batch.length === 0 && working === 0) sayLoaded();
+}
+
+// The files of a drop, folders walked, each with the folder path it lies in.
+async function dropped(dataTransfer) {
+  const entries = [...(dataTransfer.items || [])].map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
+  if (entries.length === 0) return [...dataTransfer.files].map((file) => ({ file, path: '' }));
+  const files = [];
+  const walk = async (entry) => {
+    if (entry.isFile) {
+      const file = await new Promise((resolve, reject) => entry.file(resolve, reject));
+      files.push({ file, path: entry.fullPath.replace(/^\//, '') });
+    } else if (entry.isDirectory) {
+      const reader = entry.createReader();
+      for (;;) {
+        const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+        if (batch.length === 0) break;
+        for (const child of batch) await walk(child);
+      }
+    }
+  };
+  for (const entry of entries) await walk(entry);
+  return files;
 }
 
 input.addEventListener('change', () => {
-  load([...input.files]);
+  load([...input.files].map((file) => ({ file, path: file.webkitRelativePath || '' })));
   input.value = '';
 });
-for (const type of ['dragenter', 'dragover'])
-  drop.addEventListener(type, (event) => {
-    event.preventDefault();
-    drop.classList.add('over');
-  });
-for (const type of ['dragleave', 'drop'])
-  drop.addEventListener(type, () => drop.classList.remove('over'));
-drop.addEventListener('drop', (event) => {
-  event.preventDefault();
-  load([...event.dataTransfer.files]);
+removeAll.addEventListener('click', () => {
+  for (const entry of [...loaded]) forget(entry);
+  notes.replaceChildren();
+  changed();
+  say(UI.removedAll);
+  input.focus();
 });
 
-say('Starting…');
+// A drop anywhere loads the files: without this the browser would open a
+// dropped file in place of the page.
+const zone = document.getElementById('drop');
+for (const type of ['dragenter', 'dragover'])
+  document.addEventListener(type, (event) => {
+    event.preventDefault();
+    zone.classList.add('over');
+  });
+document.addEventListener('dragleave', (event) => {
+  if (!event.relatedTarget) zone.classList.remove('over');
+});
+document.addEventListener('drop', async (event) => {
+  event.preventDefault();
+  zone.classList.remove('over');
+  load(await dropped(event.dataTransfer));
+});
+
+say(UI.starting);
 d88cut.ready.then(
-  () => working === 0 && say('Ready. Nothing is uploaded: the files stay in this page.'),
-  (error) => say(`The page could not start: ${error.message}`),
+  () => working === 0 && say(UI.ready),
+  (error) => say(UI.startFailed(error.message)),
 );

@@ -1,98 +1,151 @@
-// Merging the loaded dumps: which of them and in what order (the first is
-// the base), d88merge's report or its error, and the merged file.
+// The merge panel: a group per disk with two or more dumps loaded, and one of
+// the other D88 files; each group's picks and order (the first dump is the
+// base), d88merge's report or its error, and the merged file's card beside it.
 import { download, element } from './dom.js';
-import { keptPicks, pickedFiles, swappedPicks } from './merge_picks.js';
+import { keptOrder, mergeGroups } from './merge_groups.js';
+import { UI } from './ui_text.js';
 
-// The report with the five counts of each summary line set apart.
-function reportText(report) {
-  const pre = element('pre', { class: 'merge-report' });
+const OTHER = 'other';
+
+// The report with each summary count set apart; a count of 0 stays plain.
+function reportText(report, disk) {
+  const pre = element('pre', { class: 'merge-report', tabindex: '0', 'aria-label': UI.mergeReport(disk) });
   const parts = report.split(/(\d+ (?:clean|recovered|voted|contested|unresolved))/);
-  parts.forEach((part, i) => pre.append(i % 2 ? element('strong', { class: `count ${part.split(' ')[1]}` }, [part]) : part));
+  parts.forEach((part, i) => {
+    const [count, kind] = part.split(' ');
+    pre.append(i % 2 && count !== '0' ? element('strong', { class: `count ${kind}` }, [part]) : part);
+  });
   return pre;
 }
 
-// `section` holds the controls; `files()` gives the loaded files in load
-// order; `merge(files)` runs d88merge on the picked ones and returns its
-// result with the merged file's name; `merged(file)` shows a merged file.
-export function mergingPanel(section, files, merge, merged) {
-  let picks = [];  // {file, picked} in merge order
-  const list = element('ol', { class: 'picks' });
-  const button = element('button', { type: 'button', 'data-action': 'merge' }, ['Merge']);
-  const save = element('button', { type: 'button', 'data-action': 'download-merged', disabled: true }, [
-    'Download the merged file',
-  ]);
-  const result = element('div', { class: 'merge-result', 'aria-live': 'polite' });
-  let lastMerged = null;
+// `section` holds the panel; `entries()` gives the loaded files in load
+// order ({name, report, merged}); `merge(files)` runs d88merge on them and
+// returns its result with the merged file's name; `merged(file, slot, old)`
+// shows a merged file in `slot`, in place of the group's last one; `say`
+// announces; `orphan(card)` takes the card of a group that is gone.
+export function mergingPanel(section, { entries, merge, merged, say, orphan }) {
+  const groups = new Map();  // key -> group state and its element
+  const list = element('div', { class: 'merge-groups' });
 
-  function draw() {
-    list.replaceChildren(
-      ...picks.map((pick, i) => {
-        const box = element('input', { type: 'checkbox', checked: pick.picked, 'data-pick': pick.file.name });
+  function drawDumps(group) {
+    const byName = new Map(entries().map((entry) => [entry.name, entry]));
+    group.dumps.replaceChildren(
+      ...group.order.map((name, i) => {
+        const box = element('input', { type: 'checkbox', checked: !group.dropped.has(name), 'data-pick': name });
         box.addEventListener('change', () => {
-          pick.picked = box.checked;
+          if (box.checked) group.dropped.delete(name);
+          else group.dropped.add(name);
         });
-        const up = element('button', { type: 'button', class: 'move', 'aria-label': `Move ${pick.file.name} up`, disabled: i === 0 }, ['↑']);
-        const down = element('button', { type: 'button', class: 'move', 'aria-label': `Move ${pick.file.name} down`, disabled: i === picks.length - 1 }, ['↓']);
+        const up = element('button', { type: 'button', class: 'move', 'aria-label': UI.moveUp(name), disabled: i === 0 }, ['↑']);
+        const down = element(
+          'button',
+          { type: 'button', class: 'move', 'aria-label': UI.moveDown(name), disabled: i === group.order.length - 1 },
+          ['↓'],
+        );
         const moveTo = (j) => {
-          picks = swappedPicks(picks, i, j);
-          draw();
+          [group.order[i], group.order[j]] = [group.order[j], group.order[i]];
+          group.touched = true;
+          drawDumps(group);
           // The focus stays with the moved file, on the button that moves it on.
-          const [upAgain, downAgain] = list.querySelectorAll('li')[j].querySelectorAll('.move');
+          const [upAgain, downAgain] = group.dumps.children[j].querySelectorAll('.move');
           const next = j < i ? upAgain : downAgain;
           (next.disabled ? (next === upAgain ? downAgain : upAgain) : next).focus();
         };
         up.addEventListener('click', () => moveTo(i - 1));
         down.addEventListener('click', () => moveTo(i + 1));
-        return element('li', {}, [element('label', {}, [box, ` ${pick.file.name}`]), up, down]);
+        const what = byName.get(name)?.report?.images[0]?.brief;
+        return element('li', { 'data-dump': name }, [
+          element('label', {}, [box, ` ${name}`]),
+          up,
+          down,
+          what ? element('span', { class: 'dump-what' }, [what]) : '',
+        ]);
       }),
     );
   }
 
-  function update() {
-    const loaded = files();
-    picks = keptPicks(picks, loaded);
-    section.hidden = loaded.length < 2;
-    draw();
-  }
-
-  button.addEventListener('click', async () => {
-    const chosen = pickedFiles(picks);
-    result.replaceChildren();
-    save.disabled = true;
-    lastMerged = null;
+  async function runMerge(group) {
+    const byName = new Map(entries().map((entry) => [entry.name, entry]));
+    const chosen = group.order.filter((name) => !group.dropped.has(name)).map((name) => byName.get(name));
+    group.result.replaceChildren();
+    group.save.disabled = true;
+    group.save.textContent = UI.downloadMerged;
     if (chosen.length === 0) {
-      result.append(element('p', { class: 'error', role: 'alert' }, ['Pick at least one dump to merge.']));
+      group.result.append(element('p', { class: 'error', role: 'alert' }, [UI.pickOne]));
       return;
     }
-    button.disabled = true;
-    result.append(element('p', { class: 'working' }, ['Merging…']));
+    group.button.disabled = true;
+    group.result.append(element('p', { class: 'working' }, [UI.merging]));
     try {
       const { run, name } = await merge(chosen);
-      result.replaceChildren();
-      if (run.report) result.append(reportText(run.report));
-      if (run.error !== null) result.append(element('p', { class: 'error merge-error', role: 'alert' }, [run.error]));
+      group.result.replaceChildren();
+      if (run.report) group.result.append(reportText(run.report, group.key));
+      if (run.error !== null) group.result.append(element('p', { class: 'error merge-error', role: 'alert' }, [run.error]));
+      const old = group.last;
+      group.last = null;
       if (run.bytes !== null) {
-        lastMerged = { name, bytes: run.bytes, merged: true };
-        save.disabled = false;
-        save.textContent = `Download ${name}`;
-        merged(lastMerged);
+        group.last = { name, bytes: run.bytes, merged: true };
+        group.save.disabled = false;
+        group.save.textContent = UI.download(name);
+        say(UI.mergedReady(name));
       }
+      merged(group.last, group.slot, old);
     } catch (error) {
-      result.replaceChildren(element('p', { class: 'error', role: 'alert' }, [error.message]));
+      group.result.replaceChildren(element('p', { class: 'error', role: 'alert' }, [error.message]));
     } finally {
-      button.disabled = false;
+      group.button.disabled = false;
     }
-  });
-  save.addEventListener('click', () => {
-    if (lastMerged) download(lastMerged.name, lastMerged.bytes);
-  });
+  }
 
-  section.append(
-    element('h2', {}, ['Merge dumps of one disk']),
-    element('p', {}, ['Pick the dumps and put them in order: the first is the base.']),
-    list,
-    element('p', { class: 'actions' }, [button, ' ', save]),
-    result,
-  );
+  function newGroup(key) {
+    const group = { key, order: [], dropped: new Set(), touched: false, last: null };
+    group.heading = element('h3', {});
+    group.dumps = element('ol', { class: 'picks' });
+    group.button = element('button', { type: 'button', 'data-action': 'merge' }, [UI.merge]);
+    group.save = element('button', { type: 'button', 'data-action': 'download-merged', disabled: true }, [UI.downloadMerged]);
+    group.result = element('div', { class: 'merge-result' });
+    group.slot = element('div', { class: 'merged-card' });
+    group.button.addEventListener('click', () => runMerge(group));
+    group.save.addEventListener('click', () => {
+      if (group.last) download(group.last.name, group.last.bytes);
+    });
+    group.element = element('section', { class: 'merge-group', 'data-merge-group': key }, [
+      group.heading,
+      key === OTHER ? element('p', { class: 'hint' }, [UI.otherHint]) : '',
+      group.dumps,
+      element('p', { class: 'actions' }, [group.button, ' ', group.save]),
+      group.result,
+      group.slot,
+    ]);
+    return group;
+  }
+
+  // Keeps each group's picks and the order the user gave it; a group that
+  // is gone hands its merged card to the cards.
+  function update() {
+    const { disks, other } = mergeGroups(entries());
+    const wanted = disks.map(({ disk, dumps }) => ({ key: disk, dumps, picked: true }));
+    if (other.length > 0) wanted.push({ key: OTHER, dumps: other, picked: false });
+    for (const [key, group] of groups)
+      if (!wanted.some((w) => w.key === key)) {
+        for (const card of [...group.slot.children]) orphan(card);
+        group.element.remove();
+        groups.delete(key);
+      }
+    for (const { key, dumps, picked } of wanted) {
+      const group = groups.get(key) ?? newGroup(key);
+      groups.set(key, group);
+      const added = dumps.filter((name) => !group.order.includes(name));
+      group.order = group.touched ? keptOrder(group.order, dumps) : dumps;
+      for (const name of [...group.dropped]) if (!dumps.includes(name)) group.dropped.delete(name);
+      if (!picked) for (const name of added) group.dropped.add(name);
+      group.heading.textContent = key === OTHER ? UI.otherHeading(dumps.length) : UI.groupHeading(key, dumps.length);
+      drawDumps(group);
+      list.append(group.element);  // in the order of `wanted`
+    }
+    section.hidden = groups.size === 0;
+  }
+
+  section.append(element('h2', {}, [UI.mergeTitle]), element('p', {}, [UI.mergeHint]), list);
   return { update };
 }

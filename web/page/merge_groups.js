@@ -1,0 +1,55 @@
+// Which loaded files the merge panel offers together, and in what order.
+// d88merge mends one disk from dumps of it, so the panel groups the dumps
+// by the disk they hold; the one it holds most of is the best base.
+
+// The disk every image of `report` is, or null when the images are not all
+// one of the disks d88cut knows.
+export function diskOf(report) {
+  const images = report.images;
+  if (images.length === 0) return null;
+  const disk = images[0].recognised;
+  return disk && images.every((image) => image.recognised === disk) ? disk : null;
+}
+
+// The files d88cut could cut whole from every image of `report`.
+export function completeFiles(report) {
+  let count = 0;
+  for (const image of report.images) count += image.files.filter((file) => file.state === 'complete').length;
+  return count;
+}
+
+// `entries`: the loaded files in load order as {name, report, merged}, with
+// `report` the parsed d88info --json report (null while it is not known)
+// and `merged` true for a merge's own result, which is no dump.
+// Returns {disks: [{disk, dumps}], other}: a group per disk of which two or
+// more dumps are loaded, in the order their first dump was loaded, its dumps
+// with the most complete files first (ties in load order); and the names of
+// the other D88 files, none of the disks, in load order.
+export function mergeGroups(entries) {
+  const byDisk = new Map();
+  const other = [];
+  entries.forEach((entry, order) => {
+    if (entry.merged || !entry.report || entry.report.images.length === 0) return;
+    const disk = diskOf(entry.report);
+    if (disk === null) {
+      other.push(entry.name);
+      return;
+    }
+    if (!byDisk.has(disk)) byDisk.set(disk, []);
+    byDisk.get(disk).push({ name: entry.name, complete: completeFiles(entry.report), order });
+  });
+  const disks = [];
+  for (const [disk, dumps] of byDisk) {
+    if (dumps.length < 2) continue;
+    dumps.sort((a, b) => b.complete - a.complete || a.order - b.order);
+    disks.push({ disk, dumps: dumps.map((dump) => dump.name) });
+  }
+  return { disks, other };
+}
+
+// The order of a group once the user has moved its dumps: theirs for the
+// dumps still in it, then the group's new dumps in its default order.
+export function keptOrder(previous, defaults) {
+  const kept = previous.filter((name) => defaults.includes(name));
+  return [...kept, ...defaults.filter((name) => !kept.includes(name))];
+}
