@@ -19,8 +19,12 @@ export function download(name, bytes, type = 'application/octet-stream') {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
-// "a1.d88" -> "a1"; a name without an extension, or only one, stays whole.
+// "a1.d88" -> "a1", "a1.d88 (2)" -> "a1 (2)": the number that tells a
+// second file of one name apart stays with it; a name without an extension,
+// or only one, stays whole.
 export function stem(name) {
-  const dot = name.lastIndexOf('.');
-  return dot > 0 ? name.slice(0, dot) : name;
+  const numbered = / \(\d+\)$/.exec(name);
+  const base = numbered ? name.slice(0, numbered.index) : name;
+  const dot = base.lastIndexOf('.');
+  return (dot > 0 ? base.slice(0, dot) : base) + (numbered ? numbered[0] : '');
 }

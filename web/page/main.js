@@ -56,7 +56,6 @@ const merging = mergingPanel(document.getElementById('merging'), {
     if (previous) forget(previous);
     if (file) add({ name: file.name, bytes: file.bytes }, { merged: file, slot, open: true });
   },
-  say,
   orphan: (card) => cards.append(card),
 });
 
@@ -134,7 +133,9 @@ async function add(file, { merged = null, slot = cards, open = true } = {}) {
   } finally {
     --working;
     changed();
-    sayLoaded();
+    // A merged file is announced once its card is there to go to.
+    if (merged && working === 0) say(UI.mergedReady(name));
+    else sayLoaded();
   }
 }
 

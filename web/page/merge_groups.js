@@ -1,6 +1,7 @@
 // Which loaded files the merge panel offers together, and in what order.
 // d88merge mends one disk from dumps of it, so the panel groups the dumps
 // by the disk they hold; the one it holds most of is the best base.
+import { sameBytes } from './names.js';
 
 // The disk every image of `report` is, or null when the images are not all
 // one of the disks d88cut knows.
@@ -11,20 +12,25 @@ export function diskOf(report) {
   return disk && images.every((image) => image.recognised === disk) ? disk : null;
 }
 
-// The files d88cut could cut whole from every image of `report`.
+// The files d88cut could cut whole from every image of `report`, as the
+// brief verdict counts them: a file read with errors is not among them.
 export function completeFiles(report) {
   let count = 0;
-  for (const image of report.images) count += image.files.filter((file) => file.state === 'complete').length;
+  for (const image of report.images)
+    count += image.files.filter((file) => file.state === 'complete' && !(file.read_errors > 0)).length;
   return count;
 }
 
-// `entries`: the loaded files in load order as {name, report, merged}, with
-// `report` the parsed d88info --json report (null while it is not known)
-// and `merged` true for a merge's own result, which is no dump.
-// Returns {disks: [{disk, dumps}], other}: a group per disk of which two or
-// more dumps are loaded, in the order their first dump was loaded, its dumps
-// with the most complete files first (ties in load order); and the names of
-// the other D88 files, none of the disks, in load order.
+// `entries`: the loaded files in load order as {name, bytes, report,
+// merged}, with `report` the parsed d88info --json report (null while it is
+// not known) and `merged` true for a merge's own result, which is no dump.
+// Returns {disks: [{disk, dumps, picked}], other}: a group per disk of which
+// two or more dumps are loaded, in the order their first dump was loaded;
+// and the names of the other D88 files, none of the disks, in load order.
+// A group's dumps that d88merge would take together are picked: those with
+// as many images as most of them (ties: as the first loaded), each with
+// bytes of its own. They come first, the most complete files first (ties in
+// load order), then the others in the same order.
 export function mergeGroups(entries) {
   const byDisk = new Map();
   const other = [];
@@ -36,15 +42,37 @@ export function mergeGroups(entries) {
       return;
     }
     if (!byDisk.has(disk)) byDisk.set(disk, []);
-    byDisk.get(disk).push({ name: entry.name, complete: completeFiles(entry.report), order });
+    byDisk.get(disk).push({ entry, complete: completeFiles(entry.report), order });
   });
   const disks = [];
   for (const [disk, dumps] of byDisk) {
     if (dumps.length < 2) continue;
-    dumps.sort((a, b) => b.complete - a.complete || a.order - b.order);
-    disks.push({ disk, dumps: dumps.map((dump) => dump.name) });
+    const images = usualImageCount(dumps.map((dump) => dump.entry.report.images.length));
+    const kept = [];
+    for (const dump of dumps) {
+      dump.picked =
+        dump.entry.report.images.length === images && !kept.some((k) => sameBytes(k.entry.bytes, dump.entry.bytes));
+      if (dump.picked) kept.push(dump);
+    }
+    dumps.sort((a, b) => b.picked - a.picked || b.complete - a.complete || a.order - b.order);
+    disks.push({
+      disk,
+      dumps: dumps.map((dump) => dump.entry.name),
+      picked: dumps.filter((dump) => dump.picked).map((dump) => dump.entry.name),
+    });
   }
   return { disks, other };
+}
+
+// The count most often seen in `counts`, ties going to the first seen.
+function usualImageCount(counts) {
+  let best = counts[0];
+  let bestSeen = 0;
+  for (const count of counts) {
+    const seen = counts.filter((c) => c === count).length;
+    if (seen > bestSeen) [best, bestSeen] = [count, seen];
+  }
+  return best;
 }
 
 // The order of a group once the user has moved its dumps: theirs for the

@@ -21,9 +21,9 @@ function reportText(report, disk) {
 // `section` holds the panel; `entries()` gives the loaded files in load
 // order ({name, report, merged}); `merge(files)` runs d88merge on them and
 // returns its result with the merged file's name; `merged(file, slot, old)`
-// shows a merged file in `slot`, in place of the group's last one; `say`
-// announces; `orphan(card)` takes the card of a group that is gone.
-export function mergingPanel(section, { entries, merge, merged, say, orphan }) {
+// shows a merged file in `slot`, in place of the group's last one, and
+// announces it; `orphan(card)` takes the card of a group that is gone.
+export function mergingPanel(section, { entries, merge, merged, orphan }) {
   const groups = new Map();  // key -> group state and its element
   const list = element('div', { class: 'merge-groups' });
 
@@ -87,7 +87,6 @@ export function mergingPanel(section, { entries, merge, merged, say, orphan }) {
         group.last = { name, bytes: run.bytes, merged: true };
         group.save.disabled = false;
         group.save.textContent = UI.download(name);
-        say(UI.mergedReady(name));
       }
       merged(group.last, group.slot, old);
     } catch (error) {
@@ -124,8 +123,8 @@ export function mergingPanel(section, { entries, merge, merged, say, orphan }) {
   // is gone hands its merged card to the cards.
   function update() {
     const { disks, other } = mergeGroups(entries());
-    const wanted = disks.map(({ disk, dumps }) => ({ key: disk, dumps, picked: true }));
-    if (other.length > 0) wanted.push({ key: OTHER, dumps: other, picked: false });
+    const wanted = disks.map(({ disk, dumps, picked }) => ({ key: disk, dumps, picked }));
+    if (other.length > 0) wanted.push({ key: OTHER, dumps: other, picked: [] });
     for (const [key, group] of groups)
       if (!wanted.some((w) => w.key === key)) {
         for (const card of [...group.slot.children]) orphan(card);
@@ -138,7 +137,7 @@ export function mergingPanel(section, { entries, merge, merged, say, orphan }) {
       const added = dumps.filter((name) => !group.order.includes(name));
       group.order = group.touched ? keptOrder(group.order, dumps) : dumps;
       for (const name of [...group.dropped]) if (!dumps.includes(name)) group.dropped.delete(name);
-      if (!picked) for (const name of added) group.dropped.add(name);
+      for (const name of added) if (!picked.includes(name)) group.dropped.add(name);
       group.heading.textContent = key === OTHER ? UI.otherHeading(dumps.length) : UI.groupHeading(key, dumps.length);
       drawDumps(group);
       list.append(group.element);  // in the order of `wanted`

@@ -21,7 +21,7 @@ export function overviewPanel(section, { entries, open }) {
     });
     return element('th', { scope: 'col', 'data-column': key }, [button]);
   });
-  const table = element('table', { class: 'overview' }, [
+  const table = element('table', { class: 'overview', 'data-overview': true }, [
     element('caption', {}, [UI.overviewCaption]),
     element('thead', {}, [element('tr', {}, heads)]),
     body,

@@ -1,59 +1,89 @@
-// The merge panel's grouping and default order, on reports as d88info
-// --json gives them, cut down to the fields the grouping reads.
+// The merge panel's grouping, default order and default picks, on reports as
+// d88info --json gives them, cut down to the fields the grouping reads.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { keptOrder, mergeGroups } from '../page/merge_groups.js';
 
-// A report of images, each given as [disk or null, complete files, other files].
+// A report of images, each given as [disk or null, complete files, damaged
+// files, files complete with read errors].
 const report = (...images) => ({
-  images: images.map(([disk, complete, broken]) => ({
+  images: images.map(([disk, complete, broken, readErrors = 0]) => ({
     recognised: disk,
     files: [
-      ...Array.from({ length: complete }, () => ({ state: 'complete' })),
-      ...Array.from({ length: broken }, () => ({ state: 'damaged' })),
+      ...Array.from({ length: complete }, () => ({ state: 'complete', read_errors: 0 })),
+      ...Array.from({ length: broken }, () => ({ state: 'damaged', read_errors: 0 })),
+      ...Array.from({ length: readErrors }, () => ({ state: 'complete', read_errors: 1 })),
     ],
   })),
 });
+let distinct = 0;
+// An entry whose bytes are its own unless `bytes` are given.
+const dump = (name, rep, more = {}) => ({ name, report: rep, bytes: Uint8Array.of(++distinct), ...more });
 
 test('a folder of mixed dumps: a group per disk with two or more dumps, the most complete first', () => {
   const entries = [
-    { name: 'a1.d88', report: report(['Disk A', 5, 2]) },
-    { name: 'notes.txt', report: report() },
-    { name: 'b1.d88', report: report(['Disk B', 11, 1]) },
-    { name: 'a2.d88', report: report(['Disk A', 4, 3]) },
-    { name: 'a3.d88', report: report(['Disk A', 7, 0]) },
-    { name: 'game.d88', report: report([null, 0, 0]) },
-    { name: 'c1.d88', report: report(['Disk C', 1, 0]) },
-    { name: 'b2.d88', report: report(['Disk B', 12, 0]) },
-    { name: 'mixed.d88', report: report(['Disk A', 7, 0], [null, 0, 0]) },
-    { name: 'two.d88', report: report(['Disk A', 7, 0], ['Disk B', 12, 0]) },
-    { name: 'a1-merged.d88', report: report(['Disk A', 7, 0]), merged: true },
-    { name: 'later.d88', report: null },
+    dump('a1.d88', report(['Disk A', 5, 2])),
+    dump('notes.txt', report()),
+    dump('b1.d88', report(['Disk B', 11, 1])),
+    dump('a2.d88', report(['Disk A', 4, 3])),
+    dump('a3.d88', report(['Disk A', 7, 0])),
+    dump('game.d88', report([null, 0, 0])),
+    dump('c1.d88', report(['Disk C', 1, 0])),
+    dump('b2.d88', report(['Disk B', 12, 0])),
+    dump('mixed.d88', report(['Disk A', 7, 0], [null, 0, 0])),
+    dump('two.d88', report(['Disk A', 7, 0], ['Disk B', 12, 0])),
+    dump('a1-merged.d88', report(['Disk A', 7, 0]), { merged: true }),
+    dump('later.d88', null),
   ];
   assert.deepEqual(mergeGroups(entries), {
     disks: [
-      { disk: 'Disk A', dumps: ['a3.d88', 'a1.d88', 'a2.d88'] },
-      { disk: 'Disk B', dumps: ['b2.d88', 'b1.d88'] },
+      { disk: 'Disk A', dumps: ['a3.d88', 'a1.d88', 'a2.d88'], picked: ['a3.d88', 'a1.d88', 'a2.d88'] },
+      { disk: 'Disk B', dumps: ['b2.d88', 'b1.d88'], picked: ['b2.d88', 'b1.d88'] },
     ],
     other: ['game.d88', 'mixed.d88', 'two.d88'],
   });
 });
 
-test('ties keep the load order, and a dump of several images counts the files of all of them', () => {
+test('ties keep the load order; a dump of several images counts the files of all of them', () => {
   const entries = [
-    { name: 'x.d88', report: report(['Disk B', 10, 2], ['Disk B', 12, 0]) },
-    { name: 'y.d88', report: report(['Disk B', 12, 0], ['Disk B', 10, 2]) },
-    { name: 'z.d88', report: report(['Disk B', 12, 0], ['Disk B', 12, 0]) },
-    { name: 'w.d88', report: report(['Disk B', 11, 1], ['Disk B', 11, 1]) },
+    dump('x.d88', report(['Disk B', 10, 2], ['Disk B', 12, 0])),
+    dump('y.d88', report(['Disk B', 12, 0], ['Disk B', 10, 2])),
+    dump('z.d88', report(['Disk B', 12, 0], ['Disk B', 12, 0])),
+    dump('w.d88', report(['Disk B', 11, 1], ['Disk B', 11, 1])),
+    dump('v.d88', report(['Disk B', 10, 0, 2], ['Disk B', 12, 0])),
   ];
-  assert.deepEqual(mergeGroups(entries).disks, [{ disk: 'Disk B', dumps: ['z.d88', 'x.d88', 'y.d88', 'w.d88'] }]);
+  assert.deepEqual(mergeGroups(entries).disks[0].dumps, ['z.d88', 'x.d88', 'y.d88', 'w.d88', 'v.d88'],
+    'a file read with errors is not complete');
+});
+
+test('the picks leave out what d88merge would refuse: other image counts and repeated bytes', () => {
+  const same = Uint8Array.of(7, 7);
+  const cases = [
+    {
+      what: 'a dump of two images beside dumps of one',
+      entries: [dump('twice.d88', report(['Disk A', 7, 0], ['Disk A', 7, 0])), dump('a1.d88', report(['Disk A', 5, 2])), dump('a2.d88', report(['Disk A', 4, 3]))],
+      dumps: ['a1.d88', 'a2.d88', 'twice.d88'],
+      picked: ['a1.d88', 'a2.d88'],
+    },
+    {
+      what: 'one dump each of one and of two images: the first loaded decides',
+      entries: [dump('a1.d88', report(['Disk A', 5, 2])), dump('twice.d88', report(['Disk A', 7, 0], ['Disk A', 7, 0]))],
+      dumps: ['a1.d88', 'twice.d88'],
+      picked: ['a1.d88'],
+    },
+    {
+      what: 'a copy of a dump under another name',
+      entries: [dump('a1.d88', report(['Disk A', 5, 2]), { bytes: same }), dump('a2.d88', report(['Disk A', 4, 3])), dump('copy.d88', report(['Disk A', 5, 2]), { bytes: same })],
+      dumps: ['a1.d88', 'a2.d88', 'copy.d88'],
+      picked: ['a1.d88', 'a2.d88'],
+    },
+  ];
+  for (const { what, entries, dumps, picked } of cases)
+    assert.deepEqual(mergeGroups(entries).disks, [{ disk: 'Disk A', dumps, picked }], what);
 });
 
 test('a lone dump of a disk is in no group, and a file without images is no D88 file', () => {
-  const entries = [
-    { name: 'a1.d88', report: report(['Disk A', 5, 2]) },
-    { name: 'empty.d88', report: report() },
-  ];
+  const entries = [dump('a1.d88', report(['Disk A', 5, 2])), dump('empty.d88', report())];
   assert.deepEqual(mergeGroups(entries), { disks: [], other: [] });
 });
 

@@ -85,11 +85,10 @@ const FILES = [
   { name: 'twice.d88', shows: 'image 1: offset 348576', cuts: true },
 ];
 
-// Dumps that d88merge refuses to merge, picked in this order.
+// Dumps of the Disk A group that d88merge refuses to merge together.
 const MERGE_ERRORS = [
-  ['sample.d88', 'a1.d88'],  // image counts differ
-  ['a1.d88', 'b1.d88'],      // not the same disk
-  ['a1.d88', 'copy.d88'],    // the same bytes twice
+  ['a1.d88', 'twice.d88'],  // image counts differ
+  ['a1.d88', 'copy.d88'],   // the same bytes twice
 ];
 
 function makeInputs() {
@@ -101,6 +100,11 @@ function makeInputs() {
   // The same disk twice: the second image's files replace the first one's.
   writeFileSync(join(inputs, 'twice.d88'), Buffer.concat(['a1.d88', 'a2.d88'].map((f) => readFileSync(join(inputs, f)))));
   execFileSync(join(buildDir, 'bench', 'make_bench_input'), ['diskb', '1', 'b1.d88'], { cwd: inputs });
+  // Two dumps of one name from two folders, and a folder of mixed files.
+  execFileSync('mkdir', ['-p', join(inputs, 'dumps'), join(inputs, 'other'), join(inputs, 'examples')]);
+  writeFileSync(join(inputs, 'dumps', 'a1.d88'), readFileSync(join(inputs, 'a1.d88')));
+  writeFileSync(join(inputs, 'other', 'a1.d88'), readFileSync(join(inputs, 'a2.d88')));
+  execFileSync(join(buildDir, 'sample', 'make_sample'), ['--examples', join(inputs, 'examples')]);
   // Over 1 GiB, sparse: the page must refuse it before reading a byte.
   writeFileSync(join(inputs, 'huge.d88'), '');
   truncateSync(join(inputs, 'huge.d88'), 1024 ** 3 + 1);
@@ -150,19 +154,14 @@ const inspectInPage = (name, bytes) =>
     bytes.toString('base64'),
   );
 
-before(async () => {
-  makeInputs();
-  browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: launchArgs,
-    userDataDir: join(work, 'profile'),
-  });
-  page = await browser.newPage();
-  await page.setViewport({ width: 1000, height: 900 });
+// A fresh tab on the page, every request it or its worker tries recorded
+// (and stopped), its script errors too, its downloads into `downloads`.
+async function openPage({ width = 1000, height = 900 } = {}) {
+  const tab = await browser.newPage();
+  await tab.setViewport({ width, height });
   const pageUrl = pathToFileURL(pageFile).href;
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
+  await tab.setRequestInterception(true);
+  tab.on('request', (request) => {
     const url = request.url();
     if (url === pageUrl || url.startsWith('blob:')) request.continue();
     else {
@@ -171,7 +170,7 @@ before(async () => {
     }
   });
   // The worker's requests, which page-level interception does not see.
-  page.on('workercreated', async (worker) => {
+  tab.on('workercreated', async (worker) => {
     try {
       await worker.client.send('Network.enable');
       worker.client.on('Network.requestWillBeSent', ({ request }) => {
@@ -181,16 +180,28 @@ before(async () => {
       requests.push(`(the worker's requests could not be watched: ${error.message})`);
     }
   });
-  page.on('pageerror', (error) => errors.push(error.message));
+  tab.on('pageerror', (error) => errors.push(error.message));
   // Anything the page's own policy had to stop is a request it tried.
-  await page.evaluateOnNewDocument(() => {
+  await tab.evaluateOnNewDocument(() => {
     window.policyViolations = [];
     document.addEventListener('securitypolicyviolation', (e) => window.policyViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
   });
-  const cdp = await page.createCDPSession();
+  const cdp = await tab.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await page.goto(pageUrl);
-  await page.evaluate(() => window.d88cut.ready);
+  await tab.goto(pageUrl);
+  await tab.evaluate(() => window.d88cut.ready);
+  return tab;
+}
+
+before(async () => {
+  makeInputs();
+  browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: launchArgs,
+    userDataDir: join(work, 'profile'),
+  });
+  page = await openPage();
 });
 
 after(async () => {
@@ -290,60 +301,177 @@ test('real-world files: inspect and cut are the tools\'', { skip: !interopDir &&
   }
 });
 
-// Picks exactly `picked`, in the order the panel shows, and merges them.
-async function mergeThrough(picked) {
-  await page.$$eval(
-    '#merging [data-pick]',
+const group = (disk) => `[data-merge-group="${disk}"]`;
+
+// A group's dumps in the panel's order, each as [name, picked].
+const groupDumps = (disk, on = page) =>
+  on.$$eval(`${group(disk)} [data-dump]`, (items) => items.map((i) => [i.dataset.dump, i.querySelector('[data-pick]').checked]));
+
+// Picks exactly `picked` in the group of `disk` and merges them; returns the
+// picked names in the order the panel merges them.
+async function mergeThrough(disk, picked, on = page) {
+  await on.$$eval(
+    `${group(disk)} [data-pick]`,
     (boxes, picked) => {
       for (const box of boxes) if (box.checked !== picked.includes(box.dataset.pick)) box.click();
     },
     picked,
   );
-  await press('[data-action="merge"]');
-  await page.waitForFunction(() => !document.querySelector('#merging .working'));
+  await on.$eval(`${group(disk)} [data-action="merge"]`, (button) => button.click());
+  await on.waitForFunction((scope) => !document.querySelector(`${scope} .working`), {}, group(disk));
+  return (await groupDumps(disk, on)).filter(([, checked]) => checked).map(([name]) => name);
 }
 
-test("merging a1.d88 and a2.d88 gives d88merge's report and file, and the merged file's card", async () => {
-  await mergeThrough(['a1.d88', 'a2.d88']);
+test("the merge panel groups the dumps by disk, the most complete first, picking what d88merge takes together", async () => {
+  assert.deepEqual(await page.$$eval('[data-merge-group]', (gs) => gs.map((g) => g.dataset.mergeGroup)), ['Disk A', 'other'],
+    'a group for Disk A, none for the lone Disk B dump, and the other D88 files');
+  assert.deepEqual(await groupDumps('Disk A'), [['a1.d88', true], ['a2.d88', true], ['twice.d88', false], ['copy.d88', false]],
+    'a1.d88 holds more complete files than a2.d88; twice.d88 has two images and copy.d88 the bytes of a1.d88');
+  assert.deepEqual(await groupDumps('other'), [['sample.d88', false]], 'the other D88 files, for the user to pick from');
+  assert.equal(await page.$eval(`${group('Disk A')} h3`, (h) => h.textContent), 'Disk A: 4 dumps');
+});
+
+test("merging the Disk A group as it stands gives d88merge's report and file, and the merged file's card beside the group", async () => {
+  await mergeThrough('Disk A', ['a1.d88', 'a2.d88']);
   const merged = native('d88merge', ['-o', 'a1-merged.d88', 'a1.d88', 'a2.d88'], inputs);
   assert.equal(merged.status, 0);
   try {
-    assert.equal(await page.$eval('#merging .merge-report', (pre) => pre.textContent), merged.stdout.toString(), "d88merge's report");
-    await press('[data-action="download-merged"]');
+    assert.equal(await page.$eval(`${group('Disk A')} .merge-report`, (pre) => pre.textContent), merged.stdout.toString(), "d88merge's report");
+    await press(`${group('Disk A')} [data-action="download-merged"]`);
     const mergedBytes = await downloaded('a1-merged.d88');
     assert.notEqual(mergedBytes, null, 'the merged file is downloaded');
     assertSameBytes(mergedBytes, readFileSync(join(inputs, 'a1-merged.d88')), "the merged file is d88merge -o's");
-    await page.waitForSelector('[data-file="a1-merged.d88"] [data-action="text"]');
-    const text = await page.$eval('[data-file="a1-merged.d88"] .text-report', (pre) => pre.textContent);
+    const card = `${group('Disk A')} [data-file="a1-merged.d88"]`;
+    await page.waitForSelector(`${card} [data-action="text"]`);
+    const text = await page.$eval(`${card} .text-report`, (pre) => pre.textContent);
     assertSameBytes(Buffer.from(text, 'utf8'), native('d88info', ['--tracks', '--map', 'a1-merged.d88'], inputs).stdout,
       "the merged file's card reports on d88merge's file");
+    assert.equal(await page.$eval('#status', (s) => s.textContent), 'a1-merged.d88 is ready: its card is below the group.');
+    assert.deepEqual((await groupDumps('Disk A')).map(([name]) => name), ['a1.d88', 'a2.d88', 'twice.d88', 'copy.d88'],
+      'the merged file is no dump of the group');
   } finally {
     rmSync(join(inputs, 'a1-merged.d88'));
   }
 });
 
-test('a dump moved up by keyboard becomes the base', async () => {
-  await page.focus('#merging button[aria-label="Move a2.d88 up"]');
+test('a dump moved up by keyboard becomes the base, and merging again replaces the merged card', async () => {
+  await page.focus(`${group('Disk A')} button[aria-label="Move a2.d88 up"]`);
   await page.keyboard.press('Enter');
-  await mergeThrough(['a2.d88', 'a1.d88']);
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Move a2.d88 down',
+    'the focus stays with the moved dump');
+  assert.deepEqual(await mergeThrough('Disk A', ['a2.d88', 'a1.d88']), ['a2.d88', 'a1.d88']);
   const reordered = native('d88merge', ['-o', 'a2-merged.d88', 'a2.d88', 'a1.d88'], inputs);
   rmSync(join(inputs, 'a2-merged.d88'), { force: true });
-  assert.equal(await page.$eval('#merging .merge-report', (pre) => pre.textContent), reordered.stdout.toString(),
+  assert.equal(await page.$eval(`${group('Disk A')} .merge-report`, (pre) => pre.textContent), reordered.stdout.toString(),
     "d88merge's report for a2.d88 a1.d88");
+  await page.waitForSelector(`${group('Disk A')} [data-file="a2-merged.d88"] [data-action="text"]`);
+  assert.equal(await page.$('[data-file="a1-merged.d88"]'), null, "the group's earlier merged file is gone");
 });
 
 test("d88merge's refusals show as its errors, with nothing to download", async (t) => {
   for (const picked of MERGE_ERRORS) {
     await t.test(picked.join(' and '), async () => {
-      await mergeThrough(picked);
-      const out = `${picked[0].replace(/\.[^.]*$/, '')}-merged.d88`;
-      const refused = native('d88merge', ['-o', out, ...picked], inputs);
+      const order = await mergeThrough('Disk A', picked);
+      const out = `${order[0].replace(/\.[^.]*$/, '')}-merged.d88`;
+      const refused = native('d88merge', ['-o', out, ...order], inputs);
       assert.equal(refused.status, 1, 'd88merge refuses');
       assert.ok(!existsSync(join(inputs, out)), 'd88merge writes nothing');
-      assert.equal(await page.$eval('#merging .merge-error', (p) => p.textContent), refused.stderr.toString());
-      assert.ok(await page.$eval('[data-action="download-merged"]', (b) => b.disabled), 'nothing to download');
+      assert.equal(await page.$eval(`${group('Disk A')} .merge-error`, (p) => p.textContent), refused.stderr.toString());
+      assert.ok(await page.$eval(`${group('Disk A')} [data-action="download-merged"]`, (b) => b.disabled), 'nothing to download');
+      assert.equal(await page.$(`${group('Disk A')} [data-file$="-merged.d88"]`), null, 'and no merged card');
     });
   }
+  // Dumps of two disks are never in one group; the interface still says why it refuses them.
+  await t.test('a1.d88 and b1.d88 through window.d88cut.merge', async () => {
+    const names = ['a1.d88', 'b1.d88'];
+    const run = await page.evaluate(
+      (names, contents) =>
+        window.d88cut.merge(names.map((name, i) => ({ name, bytes: Uint8Array.from(atob(contents[i]), (c) => c.charCodeAt(0)) }))),
+      names,
+      names.map((name) => readFileSync(join(inputs, name)).toString('base64')),
+    );
+    const refused = native('d88merge', ['-o', 'a1-merged.d88', ...names], inputs);
+    assert.equal(refused.status, 1, 'd88merge refuses');
+    assert.deepEqual([run.status, run.error, run.bytes], [1, refused.stderr.toString(), null]);
+  });
+});
+
+// d88info --brief's lines for the files `names` in `cwd`.
+const briefLines = (names, cwd) => native('d88info', ['--brief', ...names], cwd).stdout.toString().trimEnd().split('\n');
+
+// The overview's rows as d88info --brief would word them, with each row's tone.
+const overviewAsBrief = (on = page) =>
+  on.$$eval('[data-overview] tbody tr', (rows) =>
+    rows.map((row) => {
+      const [file, image, what, verdict] = [...row.cells].map((cell) => cell.textContent);
+      const line = image === '' ? `${file}: ${what}` : `${file}: image ${image}: ${what}${verdict ? `: ${verdict}` : ''}`;
+      return { file: row.dataset.rowFile, image: row.dataset.image, line, tone: row.className, colour: getComputedStyle(row.cells[3]).color };
+    }),
+  );
+
+test("the overview has a row per image of every file, in d88info --brief's words, coloured by what they mean", async () => {
+  const rows = (await overviewAsBrief()).filter((row) => FILES.some((f) => f.name === row.file));
+  assert.deepEqual(rows.map((row) => row.line), briefLines(FILES.map((f) => f.name), inputs));
+  for (const row of rows) {
+    const verdict = row.line.replace(/^.*?: image \d+: [^:]*: /, '');
+    const expected = / not cut/.test(verdict)
+      ? 'tone-broken'
+      : /damaged|read errors/.test(verdict)
+        ? 'tone-damaged'
+        : /^(\d+) of \1 files complete$/.test(verdict)
+          ? 'tone-whole'
+          : 'tone-none';
+    assert.equal(row.tone, expected, row.line);
+  }
+  const colour = (tone) => rows.find((row) => row.tone === tone)?.colour;
+  assert.equal(new Set(['tone-whole', 'tone-damaged', 'tone-broken'].map(colour)).size, 3, 'green, amber and red differ');
+  assert.deepEqual(await page.$eval('[data-row-file="twice.d88"][data-image="1"] a', (a) => a.getAttribute('href')),
+    `#${await page.$eval('[data-file="twice.d88"]', (c) => c.id)}`, "a row links to its file's card");
+});
+
+test('the overview sorts by each column, both ways', async () => {
+  const collator = new Intl.Collator('en', { numeric: true });
+  const column = async (key) => {
+    await press(`[data-overview] [data-sort="${key}"]`);
+    return page.$$eval('[data-overview] tbody tr', (rows, key) => {
+      const index = { file: 0, image: 1, what: 2, verdict: 3 }[key];
+      return rows.map((row) => row.cells[index].textContent);
+    }, key);
+  };
+  for (const key of ['file', 'image', 'what', 'verdict']) {
+    const up = await column(key);
+    const order = key === 'image' ? (a, b) => Number(a || -1) - Number(b || -1) : (a, b) => collator.compare(a, b);
+    assert.deepEqual(up, [...up].sort(order), `${key} ascending`);
+    assert.equal(await page.$eval(`[data-overview] th[data-column="${key}"]`, (th) => th.getAttribute('aria-sort')), 'ascending');
+    const down = await column(key);
+    assert.deepEqual(down, [...down].sort((a, b) => order(b, a)), `${key} descending`);
+    assert.notDeepEqual(down, up, `${key}: pressed again, the order turns round`);
+  }
+});
+
+test('with more than three files the cards start closed to a line of what the file is', async () => {
+  const cards = await page.$$eval('#cards > .card', (cards) =>
+    cards.map((card) => ({
+      name: card.dataset.file,
+      open: card.querySelector(':scope > details').open,
+      line: card.querySelector(':scope > details > summary').textContent,
+    })),
+  );
+  assert.deepEqual(cards.map((c) => c.name), FILES.map((f) => f.name));
+  const briefs = briefLines(FILES.map((f) => f.name), inputs);
+  for (const card of cards) {
+    assert.equal(card.open, false, `${card.name} starts closed`);
+    assert.ok(card.line.startsWith(card.name), card.line);
+    for (const line of briefs.filter((l) => l.startsWith(`${card.name}: `)))
+      assert.ok(card.line.includes(line.replace(/^.*?: (image \d+: )?/, '')), `${card.name}'s line tells ${line}`);
+  }
+  // An image folded inside a card keeps its verdict beside its header.
+  const images = await page.$$eval('[data-file="sample.d88"] details.image', (sections) =>
+    sections.map((s) => ({ open: s.open, summary: s.querySelector('summary').textContent })),
+  );
+  const sampleBriefs = briefLines(['sample.d88'], inputs).map((l) => l.replace(/^sample\.d88: image \d+: /, ''));
+  assert.deepEqual(images.map((i) => i.open), [true, false, false, false, false]);
+  images.slice(1).forEach((image, i) => assert.ok(image.summary.includes(sampleBriefs[i + 1]), image.summary));
 });
 
 test("the map colours each cell by its file or its sector's state", async () => {
@@ -372,6 +500,7 @@ test("the map colours each cell by its file or its sector's state", async () => 
 });
 
 test('the arrow keys move through the map and show the cell', async () => {
+  await press('[data-row-file="a1.d88"] a');  // opens the closed card
   await page.focus('[data-file="a1.d88"] td.cell[tabindex="0"]');
   await page.keyboard.press('ArrowDown');
   const told = await page.$eval('[data-file="a1.d88"] .cell-details', (p) => p.textContent);
@@ -424,9 +553,121 @@ test('inspect in the page takes at most 2.5 times as long as native d88info', { 
   assert.ok(ratio <= 2.5, `ratio ${ratio.toFixed(2)}`);
 });
 
+// d88merge -o STEM-merged.d88 run on `dumps` ([shown name, path]) under
+// their shown names, in that order.
+function nativeMerge(dumps) {
+  const folder = mkdtempSync(join(work, 'merge-'));
+  for (const [name, path] of dumps) writeFileSync(join(folder, name), readFileSync(path));
+  const out = `${dumps[0][0].replace(/\.[^.]*$/, '')}-merged.d88`;
+  const run = native('d88merge', ['-o', out, ...dumps.map(([name]) => name)], folder);
+  return { ...run, bytes: existsSync(join(folder, out)) ? readFileSync(join(folder, out)) : null };
+}
+
+const cardNames = (on) => on.$$eval('[data-file]', (cards) => cards.map((c) => c.dataset.file));
+
+test('two files of one name are two entries, in their cards, the merge, its report and the downloads', async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  const input = await tab.$('input[type=file]');
+  await input.uploadFile(join(inputs, 'dumps', 'a1.d88'), join(inputs, 'other', 'a1.d88'));
+  await tab.waitForSelector('[data-file="a1.d88 (2)"] [data-action="text"]');
+  await tab.waitForSelector('[data-file="a1.d88"] [data-action="text"]');
+  assert.deepEqual(await cardNames(tab), ['a1.d88', 'a1.d88 (2)']);
+  assert.equal(await tab.$eval('#status', (s) => s.textContent), '2 files loaded.');
+  assert.deepEqual(await tab.$$eval('#cards > .card > details', (d) => d.map((x) => x.open)), [true, true], 'with two files the cards are open');
+  assert.deepEqual(await groupDumps('Disk A', tab), [['a1.d88', true], ['a1.d88 (2)', true]]);
+  const order = await mergeThrough('Disk A', ['a1.d88', 'a1.d88 (2)'], tab);
+  const expected = nativeMerge(order.map((name) => [name, join(inputs, name === 'a1.d88' ? 'dumps' : 'other', 'a1.d88')]));
+  const report = await tab.$eval(`${group('Disk A')} .merge-report`, (pre) => pre.textContent);
+  assert.equal(report, expected.stdout.toString(), "d88merge's report for a1.d88 and 'a1.d88 (2)'");
+  assert.ok(report.includes('a1.d88 (2)'), 'the report names the second file as the page does');
+  const zip = await tab.$eval('[data-file="a1.d88 (2)"] [data-action="download"]', (b) => b.textContent);
+  assert.equal(zip, 'Download a1 (2).zip', "the second file's zip is named apart from the first's");
+
+  // The same name and the same bytes once more: nothing new.
+  await input.uploadFile(join(inputs, 'dumps', 'a1.d88'));
+  await tab.waitForFunction(() => document.querySelector('#refused').textContent.includes('is loaded already'));
+  assert.equal(await tab.$eval('#refused', (r) => r.textContent), 'a1.d88 is loaded already');
+  assert.deepEqual((await cardNames(tab)).sort(), ['a1-merged.d88', 'a1.d88', 'a1.d88 (2)'], 'no card for the repeat');
+});
+
+test('a card is removed from the page and the merge, and remove all clears the page', async () => {
+  const [tab] = (await browser.pages()).filter((t) => t !== page && t.url().startsWith('file:')).slice(-1);
+  await tab.$eval('[data-file="a1.d88 (2)"] [data-action="remove"]', (b) => b.click());
+  assert.deepEqual(await cardNames(tab), ['a1.d88', 'a1-merged.d88'], "the merged file's card stays, among the cards");
+  assert.equal(await tab.$('#cards > [data-file="a1-merged.d88"]') !== null, true);
+  assert.equal(await tab.$('[data-merge-group]'), null, 'one dump of Disk A makes no group');
+  assert.ok(await tab.$eval('#merging', (m) => m.hidden), 'nor a merge panel');
+  assert.equal(await tab.$eval('#status', (s) => s.textContent), 'a1.d88 (2) removed.');
+  await tab.$eval('[data-action="remove-all"]', (b) => b.click());
+  assert.deepEqual(await cardNames(tab), []);
+  assert.ok(await tab.$eval('[data-overview]', (t) => t.closest('[hidden]') !== null), 'no overview');
+  assert.ok(await tab.$eval('[data-action="remove-all"]', (b) => b.hidden), 'nothing left to remove');
+  // Gone from memory too: the same file loads again as new.
+  await (await tab.$('input[type=file]')).uploadFile(join(inputs, 'other', 'a1.d88'));
+  await tab.waitForSelector('[data-file="a1.d88"] [data-action="text"]');
+  assert.equal(await tab.$eval('#refused', (r) => r.textContent), '');
+});
+
+test('files dropped anywhere on the page load, and the page stays', async () => {
+  const tab = await openPage();
+  const url = tab.url();
+  const names = ['a2.d88', 'notes.txt'];
+  await tab.evaluate(
+    (names, contents) => {
+      const transfer = new DataTransfer();
+      names.forEach((name, i) => transfer.items.add(new File([Uint8Array.from(atob(contents[i]), (c) => c.charCodeAt(0))], name)));
+      for (const type of ['dragenter', 'dragover', 'drop'])
+        document.querySelector('footer').dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    },
+    names,
+    names.map((name) => readFileSync(join(inputs, name)).toString('base64')),
+  );
+  for (const name of names) await tab.waitForSelector(`[data-file="${name}"] [data-action="text"]`);
+  assert.equal(tab.url(), url, 'no navigation to the dropped file');
+  assert.ok(await tab.$eval('input[type=file]', (i) => i.getBoundingClientRect().bottom > 0), 'the chooser stays at hand');
+});
+
+test('a folder of mixed dumps: a group per disk in the default order, each merge as d88merge -o gives it', async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  const folder = join(inputs, 'examples');
+  const files = ['a1.d88', 'a2.d88', 'a-bad.d88', 'b-crc.d88', 'disks.d88', 'sample.d88', 'disks/a-bad.d88', 'disks/b.d88',
+    'disks/empty.d88', 'disks/game.d88'];
+  await (await tab.$('input[type=file]')).uploadFile(...files.map((f) => join(folder, f)));
+  await tab.waitForFunction((count) => document.querySelectorAll('[data-file] [data-action="text"]').length === count, {}, files.length - 1);
+  assert.equal(await tab.$eval('#refused', (r) => r.textContent), 'a-bad.d88 is loaded already', 'disks/a-bad.d88 is a-bad.d88 again');
+  const groups = await tab.$$eval('[data-merge-group]', (gs) =>
+    gs.map((g) => [g.dataset.mergeGroup, [...g.querySelectorAll('[data-dump]')].map((d) => `${d.querySelector('[data-pick]').checked ? '+' : '-'}${d.dataset.dump}`)]),
+  );
+  assert.deepEqual(groups, [
+    ['Disk A', ['+a1.d88', '+a-bad.d88', '+a2.d88']],
+    ['Disk B', ['+b.d88', '+b-crc.d88']],
+    ['other', ['-disks.d88', '-sample.d88', '-game.d88']],
+  ]);
+  const where = { 'b.d88': 'disks/b.d88', 'game.d88': 'disks/game.d88' };
+  for (const [disk, picked] of [['Disk A', ['a1.d88', 'a-bad.d88', 'a2.d88']], ['Disk B', ['b.d88', 'b-crc.d88']], ['other', ['disks.d88', 'game.d88']]]) {
+    const order = await mergeThrough(disk, picked, tab);
+    const expected = nativeMerge(order.map((name) => [name, join(folder, where[name] ?? name)]));
+    const shown = await tab.$eval(group(disk), (g) => ({
+      report: g.querySelector('.merge-report')?.textContent ?? '',
+      error: g.querySelector('.merge-error')?.textContent ?? '',
+    }));
+    assert.deepEqual(shown, { report: expected.stdout.toString(), error: expected.stderr.toString() }, `${disk}: ${order.join(' ')}`);
+    if (expected.bytes) {
+      const name = `${order[0].replace(/\.[^.]*$/, '')}-merged.d88`;
+      await tab.waitForSelector(`${group(disk)} [data-file="${name}"] [data-action="text"]`);
+      const text = await tab.$eval(`${group(disk)} [data-file="${name}"] .text-report`, (pre) => pre.textContent);
+      const folderOut = mkdtempSync(join(work, 'merged-'));
+      writeFileSync(join(folderOut, name), expected.bytes);
+      assertSameBytes(Buffer.from(text, 'utf8'), native('d88info', ['--tracks', '--map', name], folderOut).stdout, `${disk}: the merged card`);
+    }
+  }
+});
+
 // Last, so that it covers everything the tests above made the page do.
 test('no request, no breach of the page\'s policy, no script error', async () => {
-  assert.deepEqual(await page.evaluate(() => window.policyViolations), [], "nothing broke the page's Content-Security-Policy");
+  for (const tab of await browser.pages())
+    if (tab.url().startsWith('file:'))
+      assert.deepEqual(await tab.evaluate(() => window.policyViolations), [], "nothing broke the page's Content-Security-Policy");
   assert.deepEqual(requests, [], 'the page made no network request');
   assert.deepEqual(errors, [], 'no script error');
 });
