@@ -7,9 +7,12 @@ import { element } from './dom.js';
 import { mergingPanel } from './merging.js';
 import { repeatOf, shownName } from './names.js';
 import { overviewPanel } from './overview.js';
-import { UI } from './ui_text.js';
+import { pageLanguage, t, tn, translatePage } from './words.js';
 
 window.d88cut = d88cut;
+
+const lang = pageLanguage(null, navigator.languages);
+translatePage(document, lang);
 
 const MAX_FILE_SIZE = 1024 ** 3;
 // More files than this and their cards start closed to one line each.
@@ -19,7 +22,7 @@ const status = document.getElementById('status');
 const notes = document.getElementById('refused');
 const cards = document.getElementById('cards');
 const removeAll = document.getElementById('remove-all');
-removeAll.textContent = UI.removeAll;
+removeAll.textContent = t(lang, 'Remove all files');
 // The loaded files in load order: {name (shown, unique), baseName, path,
 // bytes, merged, report, cardId, card}.
 let loaded = [];
@@ -31,10 +34,11 @@ function say(text) {
 }
 
 function sayLoaded() {
-  if (working === 0) say(UI.loadedCount(loaded.length));
+  if (working === 0) say(tn(lang, '{0} file loaded.', '{0} files loaded.', loaded.length, loaded.length));
 }
 
 const overview = overviewPanel(document.getElementById('overview'), {
+  lang,
   entries: () => loaded,
   open(name) {
     const entry = loaded.find((e) => e.name === name);
@@ -46,6 +50,7 @@ const overview = overviewPanel(document.getElementById('overview'), {
 });
 
 const merging = mergingPanel(document.getElementById('merging'), {
+  lang,
   entries: () => loaded,
   async merge(files) {
     const run = await d88cut.merge(files);
@@ -70,7 +75,7 @@ function changed() {
 function place(entry, card) {
   const open = entry.card ? isOpen(entry.card) : entry.open;
   card.id = entry.cardId;
-  framed(card, { name: entry.name, line: entry.line, open, remove: () => removeEntry(entry) });
+  framed(card, { lang, name: entry.name, line: entry.line, open, remove: () => removeEntry(entry) });
   if (entry.card) entry.card.replaceWith(card);
   else entry.slot.append(card);
   entry.card = card;
@@ -85,7 +90,7 @@ function forget(entry) {
 function removeEntry(entry) {
   forget(entry);
   changed();
-  say(UI.removed(entry.name));
+  say(t(lang, '{0} removed.', entry.name));
   // The focus goes on to the next card's heading rather than to the page's top.
   const next = cards.querySelector('.card summary');
   if (next) next.focus();
@@ -94,7 +99,7 @@ function removeEntry(entry) {
 
 // One line of what the file is: the words of each image's brief verdict.
 function cardLine(report) {
-  if (report.images.length === 0) return UI.noImages;
+  if (report.images.length === 0) return t(lang, 'no images');
   return report.images.map((image) => image.brief).join('; ');
 }
 
@@ -120,7 +125,7 @@ async function add(file, { merged = null, slot = cards, open = true } = {}) {
   place(entry, workingCard(shown));
   changed();
   ++working;
-  say(UI.working(name));
+  say(t(lang, 'Working on {0}…', name));
   try {
     const inspection = await d88cut.inspect(shown, { tracks: true, map: true });
     const run = await d88cut.cut(shown);
@@ -134,7 +139,7 @@ async function add(file, { merged = null, slot = cards, open = true } = {}) {
     --working;
     changed();
     // A merged file is announced once its card is there to go to.
-    if (merged && working === 0) say(UI.mergedReady(name));
+    if (merged && working === 0) say(t(lang, '{0} is ready: its card is below the group.', name));
     else sayLoaded();
   }
 }
@@ -146,19 +151,19 @@ async function load(files) {
   const batch = [];
   for (const { file, path } of files) {
     if (file.size > MAX_FILE_SIZE) {
-      refused.push(UI.tooLarge(file.name));
+      refused.push(t(lang, '{0} is larger than 1 GiB and was not read.', file.name));
       continue;
     }
     let bytes;
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      refused.push(UI.unreadable(file.name, error.message));
+      refused.push(t(lang, '{0} could not be read: {1}', file.name, error.message));
       continue;
     }
     const candidate = { name: file.name, path, bytes };
     if (repeatOf(candidate, [...loaded, ...batch.map((b) => ({ baseName: b.name, bytes: b.bytes }))])) {
-      refused.push(UI.loadedAlready(file.name));
+      refused.push(t(lang, '{0} is loaded already', file.name));
       continue;
     }
     batch.push(candidate);
@@ -200,7 +205,7 @@ removeAll.addEventListener('click', () => {
   for (const entry of [...loaded]) forget(entry);
   notes.replaceChildren();
   changed();
-  say(UI.removedAll);
+  say(t(lang, 'Every file removed.'));
   input.focus();
 });
 
@@ -221,8 +226,8 @@ document.addEventListener('drop', async (event) => {
   load(await dropped(event.dataTransfer));
 });
 
-say(UI.starting);
+say(t(lang, 'Starting…'));
 d88cut.ready.then(
-  () => working === 0 && say(UI.ready),
-  (error) => say(UI.startFailed(error.message)),
+  () => working === 0 && say(t(lang, 'Ready. Nothing is uploaded: the files stay in this page.')),
+  (error) => say(t(lang, 'The page could not start: {0}', error.message)),
 );

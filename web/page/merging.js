@@ -3,13 +3,13 @@
 // base), d88merge's report or its error, and the merged file's card beside it.
 import { download, element } from './dom.js';
 import { keptOrder, mergeGroups } from './merge_groups.js';
-import { UI } from './ui_text.js';
+import { t, tn } from './words.js';
 
 const OTHER = 'other';
 
 // The report with each summary count set apart; a count of 0 stays plain.
-function reportText(report, disk) {
-  const pre = element('pre', { class: 'merge-report', tabindex: '0', 'aria-label': UI.mergeReport(disk) });
+function reportText(lang, report, disk) {
+  const pre = element('pre', { class: 'merge-report', tabindex: '0', 'aria-label': t(lang, "d88merge's report for {0}", disk) });
   const parts = report.split(/(\d+ (?:clean|recovered|voted|contested|unresolved))/);
   parts.forEach((part, i) => {
     const [count, kind] = part.split(' ');
@@ -23,7 +23,7 @@ function reportText(report, disk) {
 // returns its result with the merged file's name; `merged(file, slot, old)`
 // shows a merged file in `slot`, in place of the group's last one, and
 // announces it; `orphan(card)` takes the card of a group that is gone.
-export function mergingPanel(section, { entries, merge, merged, orphan }) {
+export function mergingPanel(section, { lang, entries, merge, merged, orphan }) {
   const groups = new Map();  // key -> group state and its element
   const list = element('div', { class: 'merge-groups' });
 
@@ -36,10 +36,10 @@ export function mergingPanel(section, { entries, merge, merged, orphan }) {
           if (box.checked) group.dropped.delete(name);
           else group.dropped.add(name);
         });
-        const up = element('button', { type: 'button', class: 'move', 'aria-label': UI.moveUp(name), disabled: i === 0 }, ['↑']);
+        const up = element('button', { type: 'button', class: 'move', 'aria-label': t(lang, 'Move {0} up', name), disabled: i === 0 }, ['↑']);
         const down = element(
           'button',
-          { type: 'button', class: 'move', 'aria-label': UI.moveDown(name), disabled: i === group.order.length - 1 },
+          { type: 'button', class: 'move', 'aria-label': t(lang, 'Move {0} down', name), disabled: i === group.order.length - 1 },
           ['↓'],
         );
         const moveTo = (j) => {
@@ -69,24 +69,24 @@ export function mergingPanel(section, { entries, merge, merged, orphan }) {
     const chosen = group.order.filter((name) => !group.dropped.has(name)).map((name) => byName.get(name));
     group.result.replaceChildren();
     group.save.disabled = true;
-    group.save.textContent = UI.downloadMerged;
+    group.save.textContent = t(lang, 'Download the merged file');
     if (chosen.length === 0) {
-      group.result.append(element('p', { class: 'error', role: 'alert' }, [UI.pickOne]));
+      group.result.append(element('p', { class: 'error', role: 'alert' }, [t(lang, 'Pick at least one dump to merge.')]));
       return;
     }
     group.button.disabled = true;
-    group.result.append(element('p', { class: 'working' }, [UI.merging]));
+    group.result.append(element('p', { class: 'working' }, [t(lang, 'Merging…')]));
     try {
       const { run, name } = await merge(chosen);
       group.result.replaceChildren();
-      if (run.report) group.result.append(reportText(run.report, group.key));
+      if (run.report) group.result.append(reportText(lang, run.report, group.key));
       if (run.error !== null) group.result.append(element('p', { class: 'error merge-error', role: 'alert' }, [run.error]));
       const old = group.last;
       group.last = null;
       if (run.bytes !== null) {
         group.last = { name, bytes: run.bytes, merged: true };
         group.save.disabled = false;
-        group.save.textContent = UI.download(name);
+        group.save.textContent = t(lang, 'Download {0}', name);
       }
       merged(group.last, group.slot, old);
     } catch (error) {
@@ -100,8 +100,10 @@ export function mergingPanel(section, { entries, merge, merged, orphan }) {
     const group = { key, order: [], dropped: new Set(), touched: false, last: null };
     group.heading = element('h3', {});
     group.dumps = element('ol', { class: 'picks' });
-    group.button = element('button', { type: 'button', 'data-action': 'merge' }, [UI.merge]);
-    group.save = element('button', { type: 'button', 'data-action': 'download-merged', disabled: true }, [UI.downloadMerged]);
+    group.button = element('button', { type: 'button', 'data-action': 'merge' }, [t(lang, 'Merge')]);
+    group.save = element('button', { type: 'button', 'data-action': 'download-merged', disabled: true }, [
+      t(lang, 'Download the merged file'),
+    ]);
     group.result = element('div', { class: 'merge-result' });
     group.slot = element('div', { class: 'merged-card' });
     group.button.addEventListener('click', () => runMerge(group));
@@ -110,7 +112,7 @@ export function mergingPanel(section, { entries, merge, merged, orphan }) {
     });
     group.element = element('section', { class: 'merge-group', 'data-merge-group': key }, [
       group.heading,
-      key === OTHER ? element('p', { class: 'hint' }, [UI.otherHint]) : '',
+      key === OTHER ? element('p', { class: 'hint' }, [t(lang, 'Pick the dumps of one disk to merge.')]) : '',
       group.dumps,
       element('p', { class: 'actions' }, [group.button, ' ', group.save]),
       group.result,
@@ -138,13 +140,20 @@ export function mergingPanel(section, { entries, merge, merged, orphan }) {
       group.order = group.touched ? keptOrder(group.order, dumps) : dumps;
       for (const name of [...group.dropped]) if (!dumps.includes(name)) group.dropped.delete(name);
       for (const name of added) if (!picked.includes(name)) group.dropped.add(name);
-      group.heading.textContent = key === OTHER ? UI.otherHeading(dumps.length) : UI.groupHeading(key, dumps.length);
+      group.heading.textContent =
+        key === OTHER
+          ? t(lang, 'Other D88 files: {0}', dumps.length)
+          : tn(lang, '{0}: {1} dump', '{0}: {1} dumps', dumps.length, key, dumps.length);
       drawDumps(group);
       list.append(group.element);  // in the order of `wanted`
     }
     section.hidden = groups.size === 0;
   }
 
-  section.append(element('h2', {}, [UI.mergeTitle]), element('p', {}, [UI.mergeHint]), list);
+  section.append(
+    element('h2', {}, [t(lang, 'Merge dumps of one disk')]),
+    element('p', {}, [t(lang, 'Each group merges in the order shown: the first dump is the base.')]),
+    list,
+  );
   return { update };
 }

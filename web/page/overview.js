@@ -2,18 +2,23 @@
 // file, sortable by each column, each row linking to its file's card.
 import { element } from './dom.js';
 import { overviewRows, sortedRows } from './overview_rows.js';
-import { UI } from './ui_text.js';
+import { t } from './words.js';
 
-const COLUMNS = ['file', 'image', 'what', 'verdict'];
 
 // `section` holds the table; `entries()` gives the loaded files in load
 // order as {name, report, cardId}; `open(name)` opens and shows a card.
-export function overviewPanel(section, { entries, open }) {
+export function overviewPanel(section, { lang, entries, open }) {
+  const columns = {
+    file: t(lang, 'File'),
+    image: t(lang, 'Image'),
+    what: t(lang, 'What it is'),
+    verdict: t(lang, 'Files'),
+  };
   let column = null;  // the load order until a heading is pressed
   let up = true;
   const body = element('tbody');
-  const heads = COLUMNS.map((key) => {
-    const button = element('button', { type: 'button', class: 'sort', 'data-sort': key }, [UI.columns[key]]);
+  const heads = Object.entries(columns).map(([key, words]) => {
+    const button = element('button', { type: 'button', class: 'sort', 'data-sort': key }, [words]);
     button.addEventListener('click', () => {
       up = column === key ? !up : true;
       column = key;
@@ -22,7 +27,7 @@ export function overviewPanel(section, { entries, open }) {
     return element('th', { scope: 'col', 'data-column': key }, [button]);
   });
   const table = element('table', { class: 'overview', 'data-overview': true }, [
-    element('caption', {}, [UI.overviewCaption]),
+    element('caption', {}, [t(lang, 'Every image of the loaded files; a column heading sorts by that column.')]),
     element('thead', {}, [element('tr', {}, heads)]),
     body,
   ]);
@@ -30,7 +35,7 @@ export function overviewPanel(section, { entries, open }) {
   function draw() {
     const files = entries();
     const ids = new Map(files.map((entry) => [entry.name, entry.cardId]));
-    const rows = overviewRows(files, UI.noImages);
+    const rows = overviewRows(files, t(lang, 'no images'));
     for (const th of heads) {
       if (th.dataset.column === column) th.setAttribute('aria-sort', up ? 'ascending' : 'descending');
       else th.removeAttribute('aria-sort');
@@ -58,6 +63,6 @@ export function overviewPanel(section, { entries, open }) {
     if (!section.hidden) draw();
   }
 
-  section.append(element('h2', {}, [UI.overviewTitle]), element('div', { class: 'overview-scroll' }, [table]));
+  section.append(element('h2', {}, [t(lang, 'Overview')]), element('div', { class: 'overview-scroll' }, [table]));
   return { update };
 }
