@@ -4,14 +4,20 @@
 
 namespace {
 
-// At least this many sectors compared, and fewer than half agreeing, make
-// two dumps dumps of different disks.
-constexpr int MIN_COMPARED = 16;
-
-void count(ImageMerge& image, int track, const TrackMerge& merged) {
-  for (const MergedRecord& record : merged.outcomes) {
+void countVerdicts(ImageMerge& image, const TrackMerge& merged) {
+  for (const MergedRecord& record : merged.outcomes)
     ++image.counts[static_cast<std::size_t>(record.verdict)];
+}
+
+void keepNotClean(ImageMerge& image, int track, const TrackMerge& merged) {
+  for (const MergedRecord& record : merged.outcomes)
     if (record.verdict != Verdict::Clean) image.notClean.push_back({track, record});
+}
+
+// For each later dump, the records that it and the first dump both hold a
+// good copy of, and how many of those have the same data.
+void tallyAgreement(ImageMerge& image, const TrackMerge& merged) {
+  for (const MergedRecord& record : merged.outcomes) {
     const CopyState& first = record.copies[0];
     for (std::size_t k = 1; k < record.copies.size(); ++k) {
       const CopyState& other = record.copies[k];
@@ -39,13 +45,13 @@ ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
   for (int t = 0; t < MAX_TRACKS; ++t) {
     for (std::size_t k = 0; k < dumps.size(); ++k) dumps[k].readTrack(t, tracks[k]);
     const TrackMerge merged = mergeTrack(tracks);
-    count(image, t, merged);
-    writer.addTrack(t, merged.records);
+    countVerdicts(image, merged);
+    keepNotClean(image, t, merged);
+    tallyAgreement(image, merged);
+    // A track that does not fit makes finish() give no image, which the
+    // merge then refuses to write, so each track's own answer adds nothing.
+    static_cast<void>(writer.addTrack(t, merged.records));
   }
   image.bytes = writer.finish();
   return image;
-}
-
-bool otherDisk(const Agreement& agreement) {
-  return agreement.compared >= MIN_COMPARED && agreement.agree * 2 < agreement.compared;
 }

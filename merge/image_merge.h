@@ -34,6 +34,3 @@ struct ImageMerge {
 
 // Merges image `index` of every dump, track by track, selecting it in each.
 ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index);
-
-// Whether dump k looks like a dump of some other disk than the first.
-bool otherDisk(const Agreement& agreement);

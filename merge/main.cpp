@@ -3,7 +3,6 @@
 // Merges image i of every dump, sector record by sector record, into the
 // best image it can make, says what it could not settle, and with -o writes
 // the merged D88 file.
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,8 +10,8 @@
 #include "d88/d88_reader.h"
 #include "frontend/standard_output.h"
 #include "frontend/tool_arguments.h"
-#include "merge/dump_checks.h"
-#include "merge/merge_checks.h"
+#include "merge/dump_refusals.h"
+#include "merge/merge_report.h"
 #include "merge/merge_run.h"
 #include "merge/out_target.h"
 #include "platform/console.h"
@@ -73,13 +72,8 @@ std::string parseArguments(const std::vector<std::string>& words, Arguments& arg
 // "d88merge: MESSAGE" on standard error; the run then ends with status 1.
 int fail(const std::string& message) {
   std::fflush(stdout);
-  writeText(stderr, "d88merge: " + printablePath(message) + "\n");
+  writeText(stderr, errorLine(printablePath(message)));
   return 1;
-}
-
-bool isOneOf(const std::string& out, const std::vector<std::string>& dumps) {
-  return std::any_of(dumps.begin(), dumps.end(),
-                     [&out](const std::string& dump) { return sameFile(out, dump); });
 }
 
 }  // namespace
@@ -95,15 +89,13 @@ int main(int argc, char** argv) {
   for (std::size_t k = 0; k < readers.size(); ++k)
     if (!readers[k].open(args.dumps[k].c_str()))
       return fail("cannot open " + args.dumps[k] + ": " + readers[k].openError().message());
-  const std::string repeated = repeatedDump(args.dumps, readers);
-  if (!repeated.empty()) return fail(repeated);
+  // Why OUT cannot be written, if it cannot, is told among the refusals, in
+  // their order: its reason is all the answer there is.
   OutTarget target;
+  std::string outRefusal;
+  if (args.out != nullptr) static_cast<void>(findOutTarget(*args.out, target, outRefusal));
   std::string reason;
-  if (args.out != nullptr && !findOutTarget(*args.out, target, reason)) return fail(reason);
-  if (args.out != nullptr && isOneOf(*args.out, args.dumps))
-    return fail(*args.out + " is one of the dumps");
-  const std::string notPaired = pairingError(readers, args.dumps);
-  if (!notPaired.empty()) return fail(notPaired);
+  if (!canMerge(args.dumps, readers, sameFile, args.out, outRefusal, reason)) return fail(reason);
 
   OutFile out;
   if (args.out != nullptr && !out.create(target, reason))
@@ -113,13 +105,14 @@ int main(int argc, char** argv) {
   // nothing behind but its message.
   std::vector<std::string> shownDumps;
   for (const std::string& dump : args.dumps) shownDumps.push_back(printablePath(dump));
-  MergeRun run = mergeImages(readers, shownDumps, [&](const std::vector<unsigned char>& bytes) {
+  MergeRun run;
+  const auto write = [&](const std::vector<unsigned char>& bytes) {
     if (args.out != nullptr) out.write(bytes.data(), bytes.size());
-  });
-  if (!run.error.empty()) return fail(run.error);
+  };
+  if (!mergeImages(readers, shownDumps, write, run, reason)) return fail(reason);
   if (args.out != nullptr) {
     if (!out.commit(reason)) return fail("cannot write " + *args.out + ": " + reason);
-    run.report += "wrote " + printablePath(*args.out) + "\n";
+    run.report += wroteLine(printablePath(*args.out));
   }
   writeText(stdout, run.report);
   return finishRun("d88merge", run.status());

@@ -13,7 +13,7 @@ std::string joined(const Names& words, const char* separator) {
   return text;
 }
 
-std::string stateText(const CopyState& copy, const RecordId& id) {
+std::string copyText(const CopyState& copy, const RecordId& id) {
   switch (copy.kind) {
     case CopyState::Missing:
       return "missing";
@@ -32,7 +32,7 @@ std::string stateText(const CopyState& copy, const RecordId& id) {
 std::string statesOf(const MergedRecord& record, const Names& names, std::size_t last) {
   Names states;
   for (std::size_t k = 0; k < last; ++k)
-    states.push_back(names[k] + ": " + stateText(record.copies[k], record.id));
+    states.push_back(names[k] + ": " + copyText(record.copies[k], record.id));
   return joined(states, ", ");
 }
 
@@ -89,8 +89,12 @@ std::string recordLine(const ReportedRecord& reported, const Names& names) {
 }
 
 std::string imageText(int index, const ImageMerge& image, const std::vector<std::string>& names,
-                      const ImageReport& verdict) {
+                      const ImageReport& cuts) {
   std::string text = summaryLine(index, image);
   for (const ReportedRecord& record : image.notClean) text += recordLine(record, names);
-  return text + "  " + briefVerdict(verdict) + "\n";
+  return text + "  " + briefVerdict(cuts) + "\n";
 }
+
+std::string wroteLine(const std::string& out) { return "wrote " + out + "\n"; }
+
+std::string errorLine(const std::string& message) { return "d88merge: " + message + "\n"; }

@@ -15,7 +15,13 @@ std::string summaryLine(int index, const ImageMerge& image);
 std::string recordLine(const ReportedRecord& reported, const std::vector<std::string>& names);
 
 // The report of merged image `index`: its summary line, a line per record
-// that was not clean, and `verdict`, what d88cut would cut from it, indented:
-// "  Disk B: 12 of 12 files complete\n".
+// that was not clean, and the brief verdict of `cuts`, the report of what
+// d88cut would cut from it, indented: "  Disk B: 12 of 12 files complete\n".
 std::string imageText(int index, const ImageMerge& image, const std::vector<std::string>& names,
-                      const ImageReport& verdict);
+                      const ImageReport& cuts);
+
+// The report's last line once OUT is written: "wrote OUT\n".
+std::string wroteLine(const std::string& out);
+
+// What d88merge prints on standard error when it stops: "d88merge: MESSAGE\n".
+std::string errorLine(const std::string& message);

@@ -9,15 +9,16 @@
 #include "d88/d88_reader.h"
 
 struct MergeRun {
-  std::string error;    // why the merge stopped; empty when every image was merged
   std::string report;   // the report of every image, in file order
   bool settled = true;  // no record contested or unresolved
   bool whole = true;    // every image of the four disks whole after the merge
   int status() const { return settled && whole ? 0 : 1; }
 };
 
-// Merges image i of every dump, named by `names`, for each i; `write` gets the
-// bytes of each merged image in turn. Nothing of an image is handed over
-// before it has passed its checks, and the first that fails stops the run.
-MergeRun mergeImages(std::vector<D88Reader>& dumps, const std::vector<std::string>& names,
-                     const std::function<void(const std::vector<unsigned char>&)>& write);
+// Merges image i of every dump, named by `names`, for each i, into `run`;
+// `write` gets the bytes of each merged image in turn. Nothing of an image
+// is handed over before it has passed its checks, and the first that fails
+// stops the run: false, with why in `reason`.
+bool mergeImages(std::vector<D88Reader>& dumps, const std::vector<std::string>& names,
+                 const std::function<void(const std::vector<unsigned char>&)>& write, MergeRun& run,
+                 std::string& reason);

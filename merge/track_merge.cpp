@@ -33,7 +33,7 @@ std::vector<Key> keysOf(const std::vector<StoredSector>& records) {
   return keys;
 }
 
-CopyState stateOf(const StoredSector& record) {
+CopyState copyStateOf(const StoredSector& record) {
   const SectorHeader fields = record.fields();
   CopyState state;
   if (fields.flags.readError()) {
@@ -87,7 +87,7 @@ MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
   states.reserve(copies.size());
   int groups = 0;  // the distinct good datas, numbered in the order of their first copy
   for (std::size_t k = 0; k < copies.size(); ++k) {
-    CopyState state = copies[k] != nullptr ? stateOf(*copies[k]) : CopyState{};
+    CopyState state = copies[k] != nullptr ? copyStateOf(*copies[k]) : CopyState{};
     if (state.kind == CopyState::Good) {
       for (std::size_t j = 0; j < k && state.group < 0; ++j)
         if (states[j].kind == CopyState::Good && copies[j]->data == copies[k]->data)
@@ -146,7 +146,7 @@ TrackMerge mergeTrack(const std::vector<std::vector<StoredSector>>& dumps) {
     keys.push_back(keysOf(dumps[k]));
     const auto good = static_cast<std::size_t>(std::count_if(
         dumps[k].begin(), dumps[k].end(),
-        [](const StoredSector& record) { return stateOf(record).kind == CopyState::Good; }));
+        [](const StoredSector& record) { return copyStateOf(record).kind == CopyState::Good; }));
     if (good > mostGood) {
       mostGood = good;
       base = k;

@@ -285,12 +285,14 @@ TEST(MergeImage, AnImageThatCannotBeSelectedIsAnError) {
   for (std::size_t k = 0; k < dumps.size(); ++k) ASSERT_TRUE(dumps[k].open(names[k].c_str()));
   ASSERT_EQ(truncate(names[1].c_str(), 348848 + 100), 0);  // b's second header is gone
 
+  std::string reason;
   const ImageMerge first = mergeImage(dumps, 0);
-  EXPECT_EQ(imageError(first, 0, names), "");
+  EXPECT_TRUE(imageWritable(first, 0, names, reason)) << reason;
   const ImageMerge second = mergeImage(dumps, 1);
   EXPECT_EQ(second.unreadable, 1);
   EXPECT_TRUE(second.bytes.empty());
-  EXPECT_EQ(imageError(second, 1, names), "cannot read image 1 of " + names[1]);
+  EXPECT_FALSE(imageWritable(second, 1, names, reason));
+  EXPECT_EQ(reason, "cannot read image 1 of " + names[1]);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include "d88/d88_reader.h"
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
-#include "merge/dump_checks.h"
-#include "merge/merge_checks.h"
+#include "merge/dump_refusals.h"
+#include "merge/merge_report.h"
 #include "merge/merge_run.h"
 #include "report/build_report.h"
 #include "report/json_report.h"
@@ -42,7 +42,7 @@ namespace {
 MergeResult failed(const std::string& message) {
   MergeResult run;
   run.status = 1;
-  run.error = "d88merge: " + message + "\n";
+  run.error = errorLine(message);
   return run;
 }
 
@@ -51,28 +51,26 @@ MergeResult failed(const std::string& message) {
 MergeResult merge(const std::vector<Dump>& dumps, const std::string& out) {
   std::vector<D88Reader> readers(dumps.size());
   std::vector<std::string> names;
-  std::vector<DumpBytes> bytes;
   for (std::size_t k = 0; k < dumps.size(); ++k) {
     readers[k].openMemory(dumps[k].data, dumps[k].size);
     names.push_back(dumps[k].name);
-    bytes.push_back({dumps[k].data, dumps[k].size});
   }
-  const std::string repeated = repeatedDump(names, bytes);
-  if (!repeated.empty()) return failed(repeated);
-  for (const std::string& name : names)
-    if (name == out) return failed(out + " is one of the dumps");
-  const std::string notPaired = pairingError(readers, names);
-  if (!notPaired.empty()) return failed(notPaired);
+  // The page's files have names alone, which tell them apart.
+  const SameFileTest sameName = [](const std::string& one, const std::string& other) {
+    return one == other;
+  };
+  std::string reason;
+  if (!canMerge(names, readers, sameName, &out, "", reason)) return failed(reason);
 
   std::vector<unsigned char> merged;
-  const MergeRun images = mergeImages(readers, names, [&](const std::vector<unsigned char>& bytes) {
+  const auto write = [&](const std::vector<unsigned char>& bytes) {
     merged.insert(merged.end(), bytes.begin(), bytes.end());
-  });
-  if (!images.error.empty()) return failed(images.error);
+  };
+  MergeRun images;
+  if (!mergeImages(readers, names, write, images, reason)) return failed(reason);
   MergeResult run;
-  run.report = images.report;
+  run.report = images.report + wroteLine(out);
   run.bytes = std::move(merged);
-  run.report += "wrote " + out + "\n";
   run.written = true;
   run.status = images.status();
   return run;

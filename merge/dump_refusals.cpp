@@ -1,0 +1,90 @@
+#include "merge/dump_refusals.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "d88/positioned_file.h"
+#include "platform/native_path.h"
+
+bool sameFile(const std::string& one, const std::string& other) {
+  std::error_code ignored;
+  return one == other || std::filesystem::equivalent(nativePath(one), nativePath(other), ignored);
+}
+
+namespace {
+
+// Compares the files piece by piece and stops at the first difference, which
+// two dumps of a damaged disk usually show early.
+bool sameBytes(D88Reader& a, D88Reader& b) {
+  if (a.fileSize() != b.fileSize()) return false;
+  std::vector<unsigned char> pieceA(PositionedFile::BUFFER_SIZE);
+  std::vector<unsigned char> pieceB(PositionedFile::BUFFER_SIZE);
+  for (std::uint64_t at = 0; at < a.fileSize(); at += pieceA.size()) {
+    const std::size_t gotA = a.readFileAt(at, pieceA.data(), pieceA.size());
+    const std::size_t gotB = b.readFileAt(at, pieceB.data(), pieceB.size());
+    if (gotA != gotB || !std::equal(pieceA.data(), pieceA.data() + gotA, pieceB.data()))
+      return false;
+    if (gotA < pieceA.size()) break;
+  }
+  return true;
+}
+
+// A dump that repeats an earlier one: the same file, or else the same bytes.
+bool firstRepeat(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
+                 SameFileTest sameFile, std::string& reason) {
+  for (std::size_t k = 1; k < names.size(); ++k)
+    for (std::size_t j = 0; j < k; ++j)
+      if (sameFile(names[j], names[k])) {
+        reason = names[k] + " is given twice";
+        return true;
+      }
+  for (std::size_t k = 1; k < names.size(); ++k)
+    for (std::size_t j = 0; j < k; ++j)
+      if (sameBytes(readers[j], readers[k])) {
+        reason = names[k] + " holds the same bytes as " + names[j];
+        return true;
+      }
+  return false;
+}
+
+std::string imagesText(int count) {
+  return count == 1 ? "1 image" : std::to_string(count) + " images";
+}
+
+// Image i of every dump is merged with image i of the others.
+bool paired(const std::vector<std::string>& names, const std::vector<D88Reader>& readers,
+            std::string& reason) {
+  const int first = readers[0].imageCount();
+  if (first == 0) {
+    reason = names[0] + " holds no images";
+    return false;
+  }
+  for (std::size_t k = 1; k < readers.size(); ++k)
+    if (readers[k].imageCount() != first) {
+      reason = names[k] + " holds " + imagesText(readers[k].imageCount()) + ", " + names[0] +
+               " holds " + imagesText(first);
+      return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+bool canMerge(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
+              SameFileTest sameFile, const std::string* out, const std::string& outRefusal,
+              std::string& reason) {
+  if (firstRepeat(names, readers, sameFile, reason)) return false;
+  if (!outRefusal.empty()) {
+    reason = outRefusal;
+    return false;
+  }
+  if (out != nullptr && std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return sameFile(*out, name);
+      })) {
+    reason = *out + " is one of the dumps";
+    return false;
+  }
+  return paired(names, readers, reason);
+}

@@ -1,0 +1,49 @@
+#include "merge/same_disk.h"
+
+#include "extract/recognition.h"
+
+namespace {
+
+// At least this many sectors compared, and fewer than half agreeing, make
+// two dumps dumps of different disks.
+constexpr int MIN_COMPARED = 16;
+
+std::string notADumpOf(int index, const std::string& dump, const std::string& first) {
+  return "image " + std::to_string(index) + " of " + dump + " is not a dump of the disk in " +
+         first + ": ";
+}
+
+}  // namespace
+
+bool sameKnownDisk(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
+                   int index, std::string& reason) {
+  const DiskKindInfo* first = nullptr;
+  std::size_t firstDump = 0;
+  unsigned char idSector[ID_READ_LENGTH];
+  for (std::size_t k = 0; k < readers.size(); ++k) {
+    const DiskKindInfo* kind = identifyImage(readers[k], index, idSector).kind;
+    if (kind == nullptr) continue;
+    if (first == nullptr) {
+      first = kind;
+      firstDump = k;
+    } else if (kind != first) {
+      reason = notADumpOf(index, names[k], names[firstDump]) + kind->displayName + ", not " +
+               first->displayName;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool sectorsAgree(const ImageMerge& image, int index, const std::vector<std::string>& names,
+                  std::string& reason) {
+  for (std::size_t k = 1; k < image.agreement.size(); ++k) {
+    const Agreement& agreement = image.agreement[k];
+    if (agreement.compared >= MIN_COMPARED && agreement.agree * 2 < agreement.compared) {
+      reason = notADumpOf(index, names[k], names[0]) + std::to_string(agreement.agree) + " of " +
+               std::to_string(agreement.compared) + " sectors agree";
+      return false;
+    }
+  }
+  return true;
+}
