@@ -27,8 +27,8 @@ import tempfile
 import time
 
 # Targets for 64 images: (system calls, peak resident KiB or None). A file
-# written takes about nine: create, write, close, rename, and the four
-# signal-mask changes that keep the interrupt clean-up exact.
+# written takes about five: a look at the file it replaces, create, write,
+# close and rename.
 TARGETS = {"diskb": (7500, 4096), "other": (400, None)}
 SIZES = (16, 32, 64)
 COLLECTION_SIZES = (250, 500, 1000)

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "extract/output_file.h"
 #include "platform/console.h"
+#include "platform/replacing_file.h"
 
 void ConsoleOutput::out(const std::string& text) { writeBytes(stdout, text.data(), text.size()); }
 

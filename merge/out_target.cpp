@@ -5,7 +5,9 @@
 #include <system_error>
 
 #include "platform/native_path.h"
+#include "platform/reserved_names.h"
 #include "platform/standard_output_file.h"
+#include "platform/system_reason.h"
 
 namespace fs = std::filesystem;
 
@@ -30,10 +32,6 @@ bool followLinks(fs::path& path) {
   return false;
 }
 
-std::string systemReason(int error) {
-  return std::generic_category().message(error != 0 ? error : EIO);
-}
-
 std::string cannotWrite(const std::string& out, int error) {
   return "cannot write " + out + ": " + systemReason(error);
 }
@@ -41,7 +39,22 @@ std::string cannotWrite(const std::string& out, int error) {
 }  // namespace
 
 bool findOutTarget(const std::string& out, OutTarget& target, std::string& error) {
-  if (out == "-" || isStandardOutputFile(out)) {
+  if (out == "-") {
+    error = STANDARD_OUTPUT_ERROR;
+    return false;
+  }
+  // Windows' null device is written as /dev/null is.
+  if (namesNullDevice(out, target.path)) {
+    target.direct = true;
+    return true;
+  }
+  // A name Windows keeps is refused before anything looks at what it names.
+  std::string reserved;
+  if (!namesAFile(out, reserved)) {
+    error = "cannot write " + out + ": " + reserved;
+    return false;
+  }
+  if (isStandardOutputFile(out)) {
     error = STANDARD_OUTPUT_ERROR;
     return false;
   }
@@ -62,32 +75,19 @@ bool findOutTarget(const std::string& out, OutTarget& target, std::string& error
 }
 
 bool OutFile::create(const OutTarget& target, std::string& reason) {
-  if (!target.direct) return replacing_.create(target.path, reason);
-  errno = 0;
-  direct_.reset(openFile(target.path, "wb"));
-  if (direct_ == nullptr) {
-    reason = systemReason(errno);
-    return false;
-  }
-  std::setvbuf(direct_.get(), nullptr, _IONBF, 0);
-  return true;
+  direct_ = target.direct;
+  return direct_ ? straight_.open(target.path, reason) : replacing_.create(target.path, reason);
 }
 
 void OutFile::write(const unsigned char* data, std::size_t length) {
-  if (direct_ == nullptr)
-    replacing_.write(data, length);
-  else
+  if (direct_)
     held_.insert(held_.end(), data, data + length);
+  else
+    // A failed write is kept in the file and told by commit.
+    static_cast<void>(replacing_.write(data, length));
 }
 
 bool OutFile::commit(std::string& reason) {
-  if (direct_ == nullptr) return replacing_.commit(reason);
-  errno = 0;
-  const bool written = std::fwrite(held_.data(), 1, held_.size(), direct_.get()) == held_.size();
-  int error = errno;
-  const bool closed = std::fclose(direct_.release()) == 0;
-  if (error == 0) error = errno;
-  if (written && closed) return true;
-  reason = systemReason(error);
-  return false;
+  if (direct_) return straight_.writeAndClose(held_.data(), held_.size(), reason);
+  return replacing_.commit(reason);
 }

@@ -3,25 +3,25 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "extract/output_file.h"
+#include "platform/replacing_file.h"
+#include "platform/straight_file.h"
 
 struct OutTarget {
   // The file written: OUT itself, or the file a symbolic link OUT leads to,
   // so that the link is kept and the temporary file lies beside that file.
   std::string path;
-  // An existing device, FIFO or socket: written straight to, with no
-  // temporary file and no rename.
+  // An existing device, FIFO or socket, or Windows' null device: written
+  // straight to, with no temporary file and no rename.
   bool direct = false;
 };
 
 // Finds where `out` is written. False, with the message in `error`, when it
-// is standard output (`-`, or the same file), a folder, or a link that leads
-// nowhere it can end.
+// is standard output (`-`, or the same file, unless that is a device), a
+// folder, a link that leads nowhere it can end, or a name that Windows keeps
+// for a device or a stream.
 bool findOutTarget(const std::string& out, OutTarget& target, std::string& error);
 
 // OUT while the merge runs. A file goes through a ReplacingFile beside the
@@ -35,10 +35,8 @@ class OutFile {
   bool commit(std::string& reason);
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
+  bool direct_ = false;
   ReplacingFile replacing_;
-  std::unique_ptr<std::FILE, Closer> direct_;
+  StraightFile straight_;
   std::vector<unsigned char> held_;
 };

@@ -19,3 +19,7 @@ std::size_t nameStart(const std::string& path);
 
 // std::fopen of a UTF-8 path (_wfopen on Windows); errno tells why not.
 std::FILE* openFile(const std::string& path, const char* mode);
+
+// The longest name, in bytes, that the folder of `path` (the current one
+// when it names none) takes for a file in it.
+std::size_t longestName(const std::string& path);

@@ -42,7 +42,8 @@ bool isStandardOutputFile(const std::string& path) {
   struct stat out;
   struct stat file;
   return fstat(STDOUT_FILENO, &out) == 0 && stat(path.c_str(), &file) == 0 &&
-         out.st_dev == file.st_dev && out.st_ino == file.st_ino;
+         out.st_dev == file.st_dev && out.st_ino == file.st_ino && !S_ISCHR(out.st_mode) &&
+         !S_ISBLK(out.st_mode);
 }
 
 #endif

@@ -3,7 +3,7 @@
 
 #include <string>
 
-// True when `path` exists and is the file (or device) standard output is
-// open on, by its identity on disk rather than its name; false for a
-// console, a pipe or any other file.
+// True when `path` exists and is the file, FIFO or pipe standard output is
+// open on, by its identity rather than its name; false for any other file
+// and for a device, which takes whatever is written to it in turn.
 bool isStandardOutputFile(const std::string& path);

@@ -58,7 +58,7 @@ pid_t startTraced(const char* program, const std::vector<std::string>& args,
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
   const std::string inject = std::string("inject=write:delay_enter=") + WRITE_DELAY_MICROSECONDS;
   std::vector<std::string> words = {"strace",      "-o", log,    "-e",
                                     "trace=write", "-e", inject, program};
@@ -87,16 +87,26 @@ pid_t tracedChild(pid_t tracer) {
   return -1;
 }
 
+// A folder path of over 1,000 bytes with a name of 255 in it: the temporary
+// name takes only as much of the name as keeps it within 255 bytes.
+std::string deepFolder() {
+  std::string folder = "sub";
+  for (char level = 'a'; level < 'f'; ++level) folder += "/" + std::string(200, level);
+  return folder;
+}
+
 TEST(Interrupt, SignalDuringAWriteRemovesTheTemporaryFile) {
   if (!straceRuns()) GTEST_SKIP() << "strace is not installed or cannot trace here";
+  const std::string deep = deepFolder() + "/" + std::string(255, 'n');
+  const std::string deepTemporary = deepFolder() + "/." + std::string(241, 'n') + ".d88cut-0.tmp";
 
   const struct {
     int signal;
     const char* name;
     const char* program;
     std::vector<std::string> args;
-    const char* kept;       // the old file, which stays as it was
-    const char* temporary;  // the temporary file, beside it
+    std::string kept;       // the old file, which stays as it was
+    std::string temporary;  // the temporary file, beside it
   } cases[] = {
       {SIGINT, "SIGINT", D88CUT_PATH, {"in.d88"}, "MUS300", ".MUS300.d88cut-0.tmp"},
       {SIGTERM, "SIGTERM", D88CUT_PATH, {"in.d88"}, "MUS300", ".MUS300.d88cut-0.tmp"},
@@ -107,6 +117,14 @@ TEST(Interrupt, SignalDuringAWriteRemovesTheTemporaryFile) {
        {"-o", "sub/out.d88", "in.d88"},
        "sub/out.d88",
        "sub/.out.d88.d88cut-0.tmp"},
+      // A reader of standard output that went away ends the tool by SIGPIPE.
+      {SIGPIPE,
+       "SIGPIPE",
+       D88MERGE_PATH,
+       {"-o", "sub/out.d88", "in.d88"},
+       "sub/out.d88",
+       "sub/.out.d88.d88cut-0.tmp"},
+      {SIGTERM, "SIGTERM", D88MERGE_PATH, {"-o", deep, "in.d88"}, deep, deepTemporary},
   };
   const Bytes input = buildImage(standardDisk('C'));
   const Bytes oldFile = {'o', 'l', 'd'};
@@ -119,7 +137,8 @@ TEST(Interrupt, SignalDuringAWriteRemovesTheTemporaryFile) {
   } runs[std::size(cases)];
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     Run& run = runs[i];
-    std::filesystem::create_directory(run.dir.file("sub"));
+    std::filesystem::create_directories(
+        std::filesystem::path(run.dir.file(cases[i].kept)).parent_path());
     ASSERT_TRUE(writeFile(run.dir.file("in.d88"), input));
     ASSERT_TRUE(writeFile(run.dir.file(cases[i].kept), oldFile));
     run.tracer = startTraced(cases[i].program, cases[i].args, run.dir, run.logs.file("strace.log"));
@@ -156,9 +175,10 @@ TEST(Interrupt, SignalDuringAWriteRemovesTheTemporaryFile) {
               std::string::npos);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(run.dir.path()))
-      left.push_back(std::filesystem::relative(entry.path(), run.dir.path()).string());
+      if (!entry.is_directory())
+        left.push_back(std::filesystem::relative(entry.path(), run.dir.path()).string());
     std::sort(left.begin(), left.end());
-    std::vector<std::string> expected = {"in.d88", "sub", cases[i].kept};
+    std::vector<std::string> expected = {"in.d88", cases[i].kept};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected) << "nothing but the input and the old file";
     EXPECT_EQ(readFileBytes(run.dir.file(cases[i].kept)), oldFile);

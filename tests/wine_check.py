@@ -7,7 +7,9 @@ sample and the damaged dumps, d88cut.exe over existing files and in a folder
 it cannot write, file names with Japanese characters and with characters
 outside the ANSI code page as DUMP, FILE, OUT and current folder, with the
 prefix in a Japanese (932) and a Western (1252) locale, paths shown on a
-console, and Ctrl+C while d88merge writes.
+console, Ctrl+C while d88merge writes, OUT in another folder (relative,
+absolute, with either separator), a read-only OUT replaced, NUL, and the
+device and stream names that are refused.
 
 usage: wine_check.py NATIVE_BUILD WINDOWS_BUILD [INTEROP_FOLDER]"""
 
@@ -207,6 +209,149 @@ def check_replacing(tools, check, inputs):
                  problems + folder_differences(native, windows))
 
 
+def tree(root):
+    """Every file under `root` with its bytes, and every folder."""
+    found = {}
+    for folder, folders, files in os.walk(root):
+        for name in folders:
+            found[os.path.relpath(os.path.join(folder, name), root) + "/"] = None
+        for name in files:
+            with open(os.path.join(folder, name), "rb") as f:
+                found[os.path.relpath(os.path.join(folder, name), root)] = f.read()
+    return found
+
+
+def windows_path(path):
+    """A path of this system as wine's Z: drive shows it, with backslashes."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def out_folders(tools, inputs, name):
+    """ROOT/here, the current folder, with the dumps, an old out.d88 and sub/,
+    beside ROOT/there."""
+    root = os.path.join(tools.scratch, name)
+    here = os.path.join(root, "here")
+    for folder in (os.path.join(here, "sub"), os.path.join(root, "there")):
+        os.makedirs(folder)
+    for dump in ("a1.d88", "a2.d88"):
+        shutil.copyfile(os.path.join(inputs, dump), os.path.join(here, dump))
+    with open(os.path.join(here, "out.d88"), "wb") as f:
+        f.write(b"OLD")
+    return root, here
+
+
+def merged_bytes(tools, inputs):
+    """What d88merge makes of the two dumps, and its report without the wrote line."""
+    folder = tempfile.mkdtemp(dir=tools.scratch)
+    for dump in ("a1.d88", "a2.d88"):
+        shutil.copyfile(os.path.join(inputs, dump), os.path.join(folder, dump))
+    run = tools.run("d88merge", ["-o", "m.d88", "a1.d88", "a2.d88"], folder)
+    with open(os.path.join(folder, "m.d88"), "rb") as f:
+        return f.read(), run.stdout.replace(b"wrote m.d88\n", b"")
+
+
+def check_out_folders(tools, check, inputs):
+    """OUT in another folder lands there, whatever the form of its path, and
+    the current folder stays as it was; d88cut, which shares the writing,
+    writes into its current folder only."""
+    merged, report = merged_bytes(tools, inputs)
+    root = os.path.join(tools.scratch, "out-folders")
+    cases = [
+        ("a subfolder", "sub/out.d88", "here/sub/out.d88"),
+        ("a subfolder, with a backslash", "sub\\out.d88", "here/sub/out.d88"),
+        ("the parent folder", "../out.d88", "out.d88"),
+        ("a folder beside, with backslashes", "..\\there\\out.d88", "there/out.d88"),
+        ("an absolute path with a drive letter", windows_path(root + "/here/sub/out.d88"),
+         "here/sub/out.d88"),
+        ("an absolute path with a drive letter and slashes",
+         "Z:" + root + "/there/out.d88", "there/out.d88"),
+    ]
+    for what, out, lands in cases:
+        shutil.rmtree(root, ignore_errors=True)
+        root, here = out_folders(tools, inputs, "out-folders")
+        before = tree(here)
+        run = tools.wine("d88merge", ["-o", out, "a1.d88", "a2.d88"], here)
+        problems = [] if run.returncode == 0 else [f"exit status {run.returncode}: {run.stderr!r}"]
+        if run.stdout != report + b"wrote " + out.encode() + b"\n":
+            problems.append(f"stdout {run.stdout[-200:]!r}")
+        after = tree(root)
+        if after.get(lands) != merged:
+            problems.append(f"{lands} does not hold the merged image")
+        if lands.startswith("here/"):
+            before[lands[len("here/"):]] = merged
+        if tree(here) != before:
+            problems.append("the current folder changed")
+        check.report(f"d88merge.exe -o OUT in {what} ({out})", problems)
+
+    shutil.rmtree(root, ignore_errors=True)
+    root, here = out_folders(tools, inputs, "out-folders")
+    shutil.copyfile(os.path.join(inputs, "sample.d88"), os.path.join(here, "sample.d88"))
+    with open(os.path.join(here, "DRIVER"), "wb") as f:
+        f.write(b"OLD")
+    before = tree(here)
+    native = tempfile.mkdtemp(dir=tools.scratch)
+    problems = differences(tools.run("d88cut", [os.path.join(inputs, "sample.d88")], native),
+                           tools.wine("d88cut", ["..\\sample.d88"], os.path.join(here, "sub")))
+    problems += folder_differences(native, os.path.join(here, "sub"))
+    for name, data in tree(here).items():
+        if name.startswith("sub/") and name != "sub/":
+            continue
+        if before.get(name, b"missing") != data:
+            problems.append(f"{name} changed in the parent folder")
+    check.report("d88cut.exe ..\\sample.d88 writes into its current folder only", problems)
+
+
+def check_out_names(tools, check, inputs):
+    """NUL is written as /dev/null is; the other device names and a stream's
+    colon are refused, with nothing written anywhere; a read-only OUT is
+    replaced and stays read-only."""
+    merged, report = merged_bytes(tools, inputs)
+    root, here = out_folders(tools, inputs, "out-names")
+    for out in ("NUL", "nul.d88", "sub\\Nul"):
+        before = tree(root)
+        run = tools.wine("d88merge", ["-o", out, "a1.d88", "a2.d88"], here)
+        problems = [] if run.returncode == 0 else [f"exit status {run.returncode}: {run.stderr!r}"]
+        if run.stdout != report + b"wrote " + out.encode() + b"\n" or run.stderr:
+            problems.append(f"stdout {run.stdout[-200:]!r}, stderr {run.stderr!r}")
+        if tree(root) != before:
+            problems.append("a file was written")
+        check.report(f"d88merge.exe -o {out} is the null device", problems)
+
+    devices = ["CON", "PRN", "AUX"] + [f"COM{n}" for n in range(1, 10)] + \
+              [f"LPT{n}" for n in range(1, 10)]
+    # Each name once, in turn as it is, in lower case with an extension, and
+    # capitalised in a subfolder with another.
+    forms = [lambda d: d, lambda d: d.lower() + ".d88", lambda d: "sub\\" + d.capitalize() + ".Txt"]
+    refused = [(forms[i % len(forms)](device), "a device name on Windows")
+               for i, device in enumerate(devices)]
+    refused += [(name, "':' names a stream of a file on Windows")
+                for name in ("out.d88:ads", "sub\\x.d88:ads:$DATA", "Z:out.d88:ads")]
+    before = tree(root)
+    problems = []
+    for out, reason in refused:
+        run = tools.wine("d88merge", ["-o", out, "a1.d88", "a2.d88"], here)
+        expected = f"d88merge: cannot write {out}: {reason}\n".encode()
+        if run.returncode != 1 or run.stdout or run.stderr != expected:
+            problems.append(f"-o {out}: status {run.returncode}, stdout {run.stdout[:100]!r}, "
+                            f"stderr {run.stderr!r}")
+    if tree(root) != before:
+        problems.append("a file was written")
+    check.report("d88merge.exe refuses each device name and a stream's colon", problems)
+
+    path = os.path.join(here, "out.d88")
+    os.chmod(path, 0o444)
+    run = tools.wine("d88merge", ["-o", "out.d88", "a1.d88", "a2.d88"], here)
+    problems = [] if run.returncode == 0 else [f"exit status {run.returncode}: {run.stderr!r}"]
+    with open(path, "rb") as f:
+        if f.read() != merged:
+            problems.append("out.d88 does not hold the merged image")
+    if os.stat(path).st_mode & 0o222:
+        problems.append(f"out.d88 is no longer read-only: {oct(os.stat(path).st_mode)}")
+    if sorted(os.listdir(here)) != ["a1.d88", "a2.d88", "out.d88", "sub"]:
+        problems.append(f"left behind: {sorted(os.listdir(here))}")
+    check.report("d88merge.exe replaces a read-only OUT, which stays read-only", problems)
+
+
 def unwritable_folder_runner(tools):
     """How to run the tools where they cannot write a folder: as nobody when
     we are root (root writes anywhere), else with the folder made read-only.
@@ -390,6 +535,8 @@ def main():
                              else ["see above"])
             check_reports(tools, check, inputs)
             check_replacing(tools, check, inputs)
+            check_out_folders(tools, check, inputs)
+            check_out_names(tools, check, inputs)
             for locale in LOCALES:
                 check_names(tools, check, inputs, locale)
             check_console(tools, check, inputs)

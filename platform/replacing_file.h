@@ -6,10 +6,11 @@
 #include <string>
 
 // A file written under a fresh temporary name beside `path` and renamed onto
-// it once complete. Until then an interrupt that ends the process removes the
-// temporary file (platform/temporary_file), and so does abandoning it or
-// destroying the object. A process has at most one open at a time. Paths
-// are UTF-8 on every platform.
+// it once complete, with the permissions of the file it replaces. Until then
+// an interrupt that ends the process removes the temporary file
+// (platform/temporary_file), and so does abandoning it or destroying the
+// object. A process has at most one open at a time. Paths are UTF-8 on every
+// platform.
 class ReplacingFile {
  public:
   ReplacingFile() = default;
@@ -29,7 +30,6 @@ class ReplacingFile {
 
  private:
   bool open_ = false;
-  std::string path_;
   int error_ = 0;
 };
 

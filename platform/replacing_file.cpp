@@ -1,33 +1,51 @@
-#include "extract/output_file.h"
+#include "platform/replacing_file.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <system_error>
 
 #include "platform/native_path.h"
+#include "platform/system_reason.h"
 #include "platform/temporary_file.h"
 
 namespace {
 
 constexpr int MAX_TEMPORARY_NAMES = 1000;
 
-std::string systemReason(int error) {
-  return std::generic_category().message(error != 0 ? error : EIO);
+// The longest name the folder of `path` takes, asked of the system once for
+// a run of files written into one folder.
+std::size_t longestNameBeside(const std::string& path) {
+  static std::string folder;
+  static std::size_t longest = 0;
+  const std::string asked = path.substr(0, nameStart(path));
+  if (longest == 0 || asked != folder) {
+    folder = asked;
+    longest = longestName(path);
+  }
+  return longest;
 }
 
 // Where the temporary file for `path` goes: beside it, in the same folder,
-// so that the rename stays within one file system.
+// so that the rename stays within one file system. The part taken from the
+// name is cut, at a character's start, where the whole would be longer than
+// the folder takes: every name the folder takes can be replaced.
 std::string temporaryNameFor(const std::string& path, int attempt) {
-  const std::size_t name = nameStart(path);
-  return path.substr(0, name) + "." + path.substr(name) + ".d88cut-" + std::to_string(attempt) +
-         ".tmp";
+  const std::size_t start = nameStart(path);
+  const std::string tail = ".d88cut-" + std::to_string(attempt) + ".tmp";
+  const std::size_t longest = longestNameBeside(path);
+  std::string name = path.substr(start);
+  const std::size_t room = longest > tail.size() + 1 ? longest - tail.size() - 1 : 0;
+  if (name.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return path.substr(0, start) + "." + name + tail;
 }
 
 // Takes the first of the temporary names that no file had.
 bool createTemporaryFor(const std::string& path, int& error) {
   error = EEXIST;
   for (int attempt = 0; attempt < MAX_TEMPORARY_NAMES && error == EEXIST; ++attempt)
-    if (createTemporary(temporaryNameFor(path, attempt), error)) return true;
+    if (createTemporary(temporaryNameFor(path, attempt), path, error)) return true;
   return false;
 }
 
@@ -43,7 +61,6 @@ bool ReplacingFile::create(const std::string& path, std::string& reason) {
     return false;
   }
   open_ = true;
-  path_ = path;
   error_ = 0;
   return true;
 }
@@ -65,7 +82,7 @@ bool ReplacingFile::commit(std::string& reason) {
     return false;
   }
   int error = 0;
-  if (renameTemporary(path_, error)) return true;
+  if (renameTemporary(error)) return true;
   reason = systemReason(error);
   return false;
 }
@@ -80,6 +97,7 @@ bool replaceFile(const std::string& path, const unsigned char* data, std::size_t
                  std::string& reason) {
   ReplacingFile file;
   if (!file.create(path, reason)) return false;
-  file.write(data, length);
+  // A failed write is kept in the file and told by commit.
+  static_cast<void>(file.write(data, length));
   return file.commit(reason);
 }

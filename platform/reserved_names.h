@@ -1,0 +1,14 @@
+// Names that Windows keeps for itself wherever they stand: devices (CON,
+// NUL, COM1, ... with any extension, in any case) and a colon that starts
+// the name of a stream of a file. Elsewhere every name is a file's.
+#pragma once
+
+#include <string>
+
+// True when `path` names Windows' null device, its /dev/null, with the name
+// that opens it in `device`.
+bool namesNullDevice(const std::string& path, std::string& device);
+
+// False, with why in `reason`, when writing `path` would reach a device
+// other than the null device, or a stream of a file instead of a file.
+bool namesAFile(const std::string& path, std::string& reason);
