@@ -4,40 +4,45 @@
 // Utility Vol.1 by one identification byte, and writes each recognised
 // disk's files into the current directory.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "d88/d88_reader.h"
-#include "extract/console_output.h"
 #include "extract/console_texts.h"
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
-#include "frontend/standard_output.h"
+#include "frontend/console_output.h"
 #include "frontend/tool_arguments.h"
+#include "frontend/tool_output.h"
 
 namespace {
 
 D88Reader reader;
 
-// Receives every sector d88cut reads; all zero at start, never cleared.
+// Receives every sector d88cut reads: the identification sectors, and each
+// cut's run, which clears the bytes it reads into first.
 unsigned char stagingBuffer[STAGING_BUFFER_SIZE];
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words = toolArguments(argc, argv);
-  // Only as the one argument is a word an option: any other argument list is
-  // read as it always was, so a file named --help is reached as ./--help.
+  // A word is an option only as the one argument: any other argument list is
+  // the usage error, and a file named --help is reached as ./--help.
   HelpOrVersion asked;
-  if (words.size() == 1) takeHelpOrVersion(words[0], asked);
+  if (words.size() == 1) static_cast<void>(takeHelpOrVersion(words[0], asked));  // sets `asked`
   int status = 0;
   if (answerCommandLine("", asked, "d88cut", HELP_TEXT, status)) return status;
   if (words.size() != 1) {
-    std::fprintf(stderr, USAGE_TEXT, argc > 0 && argv[0] != nullptr ? argv[0] : "d88cut");
+    const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "d88cut";
+    std::vector<char> usage(std::strlen(USAGE_TEXT) + std::strlen(program));
+    std::snprintf(usage.data(), usage.size(), USAGE_TEXT, program);
+    writeErrorBytes(usage.data());
     return 1;
   }
   if (!reader.open(words[0].c_str())) {
-    std::fputs(OPEN_FAILED_TEXT, stderr);
+    writeErrorBytes(OPEN_FAILED_TEXT);
     return 1;
   }
   ConsoleOutput output;

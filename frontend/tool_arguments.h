@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/language.h"
+
 // The words after the program's name (platform/command_line). Also sets up
 // the standard streams, so that every tool writes the same bytes anywhere.
 std::vector<std::string> toolArguments(int argc, char** argv);
@@ -17,6 +19,33 @@ struct HelpOrVersion {
 
 // Takes `word` when it is --help or --version.
 bool takeHelpOrVersion(const std::string& word, HelpOrVersion& asked);
+
+// The options a tool takes beside --help and --version: words that set a
+// flag, and words that take the next word as their value.
+struct ToolOptions {
+  struct Flag {
+    const char* word;
+    bool* given;
+  };
+  struct Valued {
+    const char* word;
+    const std::string** value;  // the word after it
+    const char* givenTwice;     // what is wrong when it is given twice
+    const char* valueMissing;   // and when no word follows it
+  };
+  std::vector<Flag> flags;
+  std::vector<Valued> valued;
+};
+
+// Reads `words` as d88info and d88merge both do: until a "--", --help and
+// --version go to `asked`, a word of `options` does what its entry says,
+// and any other word that starts with '-', but for "-" alone, is an
+// unknown option; every other word, and each one after "--", is an
+// operand. False at the first word that is wrong, with what is wrong in
+// `wrong`: "unknown option -x" in `language`, or the option's own words.
+bool readOptions(const std::vector<std::string>& words, const ToolOptions& options,
+                 Language language, HelpOrVersion& asked, std::vector<std::string>& operands,
+                 std::string& wrong);
 
 // Answers a command line that asks for no work: one with something `wrong`
 // ("TOOL: WRONG" and `usage` on standard error, status 1), --help (`usage`

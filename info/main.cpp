@@ -6,9 +6,9 @@
 
 #include "catalog/catalog.h"
 #include "d88/d88_reader.h"
-#include "frontend/standard_output.h"
 #include "frontend/tool_arguments.h"
 #include "frontend/tool_language.h"
+#include "frontend/tool_output.h"
 #include "platform/console.h"
 #include "report/brief_text.h"
 #include "report/build_report.h"
@@ -55,36 +55,24 @@ struct Arguments {
   std::vector<std::string> files;
 };
 
-// What is wrong with the argument list, or empty when nothing is.
-std::string parseArguments(const std::vector<std::string>& words, Language language,
-                           Arguments& args) {
-  bool options = true;
-  for (const std::string& word : words) {
-    if (options && word == "--") {
-      options = false;
-    } else if (options && takeHelpOrVersion(word, args.asked)) {
-      // taken
-    } else if (options && word == "--tracks") {
-      args.report.tracks = true;
-    } else if (options && word == "--map") {
-      args.report.map = true;
-    } else if (options && word == "--brief") {
-      args.brief = true;
-    } else if (options && word == "--json") {
-      args.json = true;
-    } else if (options && word.size() > 1 && word[0] == '-') {
-      return fillIn(translate(language, "unknown option {0}"), {word});
-    } else {
-      args.files.push_back(word);
-    }
-  }
+// False, with what is wrong in `wrong`, for a wrong argument list.
+bool parseArguments(const std::vector<std::string>& words, Language language, Arguments& args,
+                    std::string& wrong) {
+  const ToolOptions options{{{"--tracks", &args.report.tracks},
+                             {"--map", &args.report.map},
+                             {"--brief", &args.brief},
+                             {"--json", &args.json}},
+                            {}};
+  if (!readOptions(words, options, language, args.asked, args.files, wrong)) return false;
   if (args.brief && args.report.tracks)
-    return translate(language, "--brief does not go with --tracks");
-  if (args.brief && args.report.map) return translate(language, "--brief does not go with --map");
-  if (args.brief && args.json) return translate(language, "--brief does not go with --json");
-  if (!args.asked.help && !args.asked.version && args.files.empty())
-    return translate(language, "no FILE given");
-  return "";
+    wrong = translate(language, "--brief does not go with --tracks");
+  else if (args.brief && args.report.map)
+    wrong = translate(language, "--brief does not go with --map");
+  else if (args.brief && args.json)
+    wrong = translate(language, "--brief does not go with --json");
+  else if (!args.asked.help && !args.asked.version && args.files.empty())
+    wrong = translate(language, "no FILE given");
+  return wrong.empty();
 }
 
 // The report of one opened file: the full one, with --brief a line per
@@ -97,8 +85,7 @@ std::string fileReport(const FileReport& report, const std::string& path, const 
 
 // "d88info: MESSAGE" on standard error, after what was printed before it.
 void complain(const std::string& message) {
-  std::fflush(stdout);  // keeps the error in its place on a terminal
-  writeText(stderr, "d88info: " + printablePath(message) + "\n");
+  writeError("d88info: " + printablePath(message) + "\n");
 }
 
 }  // namespace
@@ -106,7 +93,9 @@ void complain(const std::string& message) {
 int main(int argc, char** argv) {
   Arguments args;
   const Language language = toolLanguage();
-  const std::string wrong = parseArguments(toolArguments(argc, argv), language, args);
+  std::string wrong;
+  // A wrong argument list is answered from `wrong`.
+  static_cast<void>(parseArguments(toolArguments(argc, argv), language, args, wrong));
   int status = 0;
   if (answerCommandLine(wrong, args.asked, "d88info", USAGE, status)) return status;
 
@@ -116,7 +105,8 @@ int main(int argc, char** argv) {
     D88Reader reader;
     if (!reader.open(path.c_str())) {
       const std::string message = "cannot open " + path + ": " + reader.openError().message();
-      if (args.json) writeText(stdout, jsonError(path, message));
+      // What cannot be written to standard output is told by finishRun.
+      if (args.json) static_cast<void>(writeText(stdout, jsonError(path, message)));
       complain(message);
       status = 1;
       continue;
@@ -128,7 +118,7 @@ int main(int argc, char** argv) {
       header.append(printablePath(path)).append(":\n");
       text.insert(0, header);
     }
-    writeText(stdout, text);
+    static_cast<void>(writeText(stdout, text));
     anyReported = true;
     if (report.unreadableImage >= 0) {
       complain(unreadableImageText(path, report));

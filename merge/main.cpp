@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "d88/d88_reader.h"
-#include "frontend/standard_output.h"
 #include "frontend/tool_arguments.h"
+#include "frontend/tool_output.h"
 #include "merge/dump_refusals.h"
 #include "merge/merge_report.h"
 #include "merge/merge_run.h"
@@ -46,33 +46,20 @@ struct Arguments {
   std::vector<std::string> dumps;
 };
 
-// What is wrong with the argument list, or empty when nothing is.
-std::string parseArguments(const std::vector<std::string>& words, Arguments& args) {
-  bool options = true;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (options && word == "--") {
-      options = false;
-    } else if (options && takeHelpOrVersion(word, args.asked)) {
-      // taken
-    } else if (options && word == "-o") {
-      if (args.out != nullptr) return "-o is given twice";
-      if (i + 1 == words.size()) return "-o needs a file";
-      args.out = &words[++i];
-    } else if (options && word.size() > 1 && word[0] == '-') {
-      return "unknown option " + word;
-    } else {
-      args.dumps.push_back(word);
-    }
+// False, with what is wrong in `wrong`, for a wrong argument list.
+bool parseArguments(const std::vector<std::string>& words, Arguments& args, std::string& wrong) {
+  const ToolOptions options{{}, {{"-o", &args.out, "-o is given twice", "-o needs a file"}}};
+  if (!readOptions(words, options, Language::English, args.asked, args.dumps, wrong)) return false;
+  if (!args.asked.help && !args.asked.version && args.dumps.empty()) {
+    wrong = "no DUMP given";
+    return false;
   }
-  if (!args.asked.help && !args.asked.version && args.dumps.empty()) return "no DUMP given";
-  return "";
+  return true;
 }
 
 // "d88merge: MESSAGE" on standard error; the run then ends with status 1.
 int fail(const std::string& message) {
-  std::fflush(stdout);
-  writeText(stderr, errorLine(printablePath(message)));
+  writeError(errorLine(printablePath(message)));
   return 1;
 }
 
@@ -81,7 +68,8 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   const std::vector<std::string> words = toolArguments(argc, argv);
   Arguments args;
-  const std::string wrong = parseArguments(words, args);
+  std::string wrong;
+  static_cast<void>(parseArguments(words, args, wrong));  // answered from `wrong`
   int status = 0;
   if (answerCommandLine(wrong, args.asked, "d88merge", USAGE, status)) return status;
 
@@ -114,6 +102,6 @@ int main(int argc, char** argv) {
     if (!out.commit(reason)) return fail("cannot write " + *args.out + ": " + reason);
     run.report += wroteLine(printablePath(*args.out));
   }
-  writeText(stdout, run.report);
+  static_cast<void>(writeText(stdout, run.report));  // told by finishRun when it fails
   return finishRun("d88merge", run.status());
 }

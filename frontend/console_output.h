@@ -7,8 +7,7 @@
 class ConsoleOutput : public CutOutput {
  public:
   void out(const std::string& text) override;
-  // Standard error follows standard output in a shared log only if what was
-  // printed before it has left the buffer, so it flushes standard output first.
+  // After what standard output holds (writeErrorBytes).
   void err(const std::string& text) override;
   // Through a temporary file beside `name`, renamed onto it once complete.
   bool writeFile(const std::string& name, const unsigned char* data, std::size_t length,

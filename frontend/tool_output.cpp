@@ -1,0 +1,40 @@
+#include "frontend/tool_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/console.h"
+
+namespace {
+
+// A message that cannot be written has nowhere left to be told, so the
+// result of the write is not looked at.
+void toStandardError(const std::string& text) { static_cast<void>(writeText(stderr, text)); }
+
+}  // namespace
+
+void writeError(const std::string& text) {
+  std::fflush(stdout);
+  toStandardError(text);
+}
+
+void writeErrorBytes(const std::string& bytes) {
+  std::fflush(stdout);
+  static_cast<void>(writeBytes(stderr, bytes.data(), bytes.size()));  // as toStandardError's
+}
+
+int finishRun(const char* tool, int status) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int flushError = errno;
+  if (flushed && std::ferror(stdout) == 0) return status;
+  // The first failure tells why best; one the stream met while it emptied
+  // its buffer on its own leaves only its error flag.
+  int error = standardOutputError();
+  if (error == 0) error = flushError != 0 ? flushError : EIO;
+  // Standard output was flushed just now: the message goes straight out.
+  toStandardError(std::string(tool) + ": cannot write standard output: " +
+                  std::generic_category().message(error) + "\n");
+  return 1;
+}
