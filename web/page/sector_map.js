@@ -1,8 +1,10 @@
 // The sector map of one image as a coloured grid laid out like d88info's
-// text map: a row per cylinder, R 1-16 of head 0 then of head 1. One tab
-// stop for the whole grid; the arrow keys move between cells, and the cell
-// under the pointer or the focus is told in full beside the grid.
+// text map: a row per cylinder, R 1-16 of head 0 then of head 1, the two
+// heads side by side where they fit and one below the other where they do
+// not. One tab stop for the whole map; the arrow keys move between cells,
+// and the cell under the pointer or the focus is told in full beside it.
 import { element } from './dom.js';
+import { besideCell } from './placement.js';
 
 const STATUS_MEANINGS = {
   0x00: 'normal',
@@ -83,23 +85,64 @@ function legend(key, files) {
   return element('ul', { class: 'legend', 'aria-label': 'Key' }, entries);
 }
 
+// The box that tells the pointed or focused cell in full, floating beside it.
+// The cell's own label says the same to a screen reader, so the box is
+// hidden from one: each cell is heard once.
+function detailsBox() {
+  const box = element('div', { class: 'cell-details', 'aria-hidden': 'true', hidden: true });
+  let shown = null;
+  const place = () => {
+    if (!shown) return;
+    const at = besideCell(shown.getBoundingClientRect(), box.getBoundingClientRect(), {
+      width: document.documentElement.clientWidth,
+      height: document.documentElement.clientHeight,
+    });
+    box.style.left = `${at.left}px`;
+    box.style.top = `${at.top}px`;
+  };
+  const follow = () => place();
+  return {
+    box,
+    show(cell, lines) {
+      box.replaceChildren(...lines.flatMap((line, i) => (i ? [element('br'), line] : [line])));
+      box.hidden = false;
+      if (!shown) {
+        window.addEventListener('scroll', follow, { passive: true });
+        window.addEventListener('resize', follow);
+      }
+      shown = cell;
+      place();
+    },
+    hide(cell) {
+      if (shown !== cell) return;
+      shown = null;
+      box.hidden = true;
+      window.removeEventListener('scroll', follow);
+      window.removeEventListener('resize', follow);
+    },
+  };
+}
+
+// One head's half of the map: its cylinder column and its R row, so that it
+// reads alone where the two heads stand one below the other.
+function headTable(image, h) {
+  const grid = element('table', { class: `map head-${h}`, role: 'grid', 'aria-label': `Sector map of image ${image.index}, head ${h}` });
+  const head = element('tr', {}, [element('th', { scope: 'col' }, ['C'])]);
+  for (let r = 1; r <= 16; ++r) head.append(element('th', { scope: 'col' }, [String(r)]));
+  grid.append(element('caption', {}, [`H ${h}`]), element('thead', {}, [head]));
+  return grid;
+}
+
 export function sectorMap(image) {
   const files = filesByLetter(image);
-  const details = element('p', { class: 'cell-details', 'aria-live': 'polite' }, [
-    'Point at or focus a sector to see it in full.',
-  ]);
-  const grid = element('table', { class: 'map', role: 'grid', 'aria-label': `Sector map of image ${image.index}` });
-  const head = element('tr', {}, [element('th', { scope: 'col' }, ['C'])]);
-  for (const h of [0, 1])
-    for (let r = 1; r <= 16; ++r)
-      head.append(element('th', { scope: 'col', class: r === 1 && h === 1 ? 'head1' : '' }, [String(r)]));
-  grid.append(element('thead', {}, [head]));
-  const body = element('tbody');
-  const cells = [];
+  const details = detailsBox();
+  const grids = [0, 1].map((h) => headTable(image, h));
+  const bodies = grids.map((grid) => grid.appendChild(element('tbody')));
+  const cells = [];  // a row per cylinder: R 1-16 of head 0, then of head 1
   for (const row of image.map.rows) {
-    const tr = element('tr', {}, [element('th', { scope: 'row' }, [String(row.c)])]);
     const rowCells = [];
     for (const h of [0, 1]) {
+      const tr = element('tr', {}, [element('th', { scope: 'row' }, [String(row.c)])]);
       for (let r = 1; r <= 16; ++r) {
         const mark = row.marks[h][r - 1];
         const sector = row.sectors[h][r - 1];
@@ -107,22 +150,23 @@ export function sectorMap(image) {
         const td = element('td', { class: cellClasses(mark, sector, files).join(' '), role: 'gridcell', tabindex: '-1' }, [
           mark,
         ]);
-        if (r === 1 && h === 1) td.classList.add('head1');
         const lines = describe(image, files, track, r, mark, sector);
         td.setAttribute('aria-label', lines.join('; '));
-        const show = () => details.replaceChildren(...lines.flatMap((line, i) => (i ? [element('br'), line] : [line])));
-        td.addEventListener('mouseenter', show);
-        td.addEventListener('focus', show);
+        td.addEventListener('mouseenter', () => details.show(td, lines));
+        td.addEventListener('focus', () => details.show(td, lines));
+        td.addEventListener('mouseleave', () => document.activeElement !== td && details.hide(td));
+        td.addEventListener('blur', () => details.hide(td));
         rowCells.push(td);
         tr.append(td);
       }
+      bodies[h].append(tr);
     }
     cells.push(rowCells);
-    body.append(tr);
   }
-  grid.append(body);
+  // One tab stop for the whole map; the arrow keys cross from head 0 to head 1.
   if (cells.length > 0) cells[0][0].tabIndex = 0;
-  grid.addEventListener('keydown', (event) => {
+  const heads = element('div', { class: 'map-heads' }, grids);
+  heads.addEventListener('keydown', (event) => {
     const moves = { ArrowLeft: [0, -1], ArrowRight: [0, 1], ArrowUp: [-1, 0], ArrowDown: [1, 0], Home: [0, -99], End: [0, 99] };
     const move = moves[event.key];
     if (!move) return;
@@ -136,9 +180,5 @@ export function sectorMap(image) {
     cells[ny][nx].tabIndex = 0;
     cells[ny][nx].focus();
   });
-  return element('div', { class: 'map-block' }, [
-    element('div', { class: 'map-scroll' }, [grid]),
-    details,
-    legend(image.map.key, files),
-  ]);
+  return element('div', { class: 'map-block' }, [heads, details.box, legend(image.map.key, files)]);
 }

@@ -507,6 +507,149 @@ test('the arrow keys move through the map and show the cell', async () => {
   assert.ok(told.startsWith('track 2 (C 1 H 0), R 1: sector'), told);
 });
 
+// The contrast of two CSS colours, as WCAG reckons it.
+function contrast(a, b) {
+  const luminance = (css) => {
+    const [r, g, b] = css.match(/[\d.]+/g).slice(0, 3).map(Number).map((v) => {
+      const c = v / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// Each map cell's and key sample's colours as the page's styles give them:
+// its letter, its background (the first opaque one behind it), its ring,
+// the focus outline and what the outline stands on.
+const mapColours = (on) =>
+  on.$$eval('.map-block .cell', (cells) => {
+    const opaque = (node) => {
+      for (let n = node; n; n = n.parentElement) {
+        const colour = getComputedStyle(n).backgroundColor;
+        if (!/rgba\(.*, 0\)$|transparent/.test(colour)) return colour;
+      }
+      return 'rgb(255, 255, 255)';
+    };
+    // The focus outline of a cell of each kind, focused in turn.
+    const outlines = new Map();
+    const before = document.activeElement;
+    for (const cell of cells)
+      if (cell.tabIndex !== undefined && cell.tagName === 'TD' && !outlines.has(cell.className)) {
+        cell.focus();
+        outlines.set(cell.className, getComputedStyle(cell).outlineColor);
+      }
+    before?.focus?.();
+    return cells.map((cell) => {
+      const style = getComputedStyle(cell);
+      const ring = style.boxShadow === 'none' ? null : style.boxShadow.match(/rgba?\([^)]*\)/)[0];
+      return {
+        what: `${cell.textContent} (${cell.className})`,
+        letter: style.color,
+        background: opaque(cell),
+        ring,
+        outline: outlines.get(cell.className) ?? null,
+        around: opaque(cell.closest('table, ul').parentElement),
+      };
+    });
+  });
+
+test("each map cell's details show beside it, inside the viewport, at 1280 x 900 and 360 x 640", async () => {
+  for (const [width, height] of [[1280, 900], [360, 640]]) {
+    await page.setViewport({ width, height });
+    for (const [which, selector] of [
+      ['the first row of head 0', '[data-file="a1.d88"] table.head-0 tbody tr:first-child td:first-of-type'],
+      ['the last row of head 1', '[data-file="a1.d88"] table.head-1 tbody tr:last-child td:last-of-type'],
+    ]) {
+      await page.hover(selector);
+      const { box, cell, viewport, text } = await page.$eval(selector, (td) => {
+        const details = td.closest('.map-block').querySelector('.cell-details');
+        const rect = (r) => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom });
+        return {
+          box: details.hidden ? null : rect(details.getBoundingClientRect()),
+          cell: rect(td.getBoundingClientRect()),
+          viewport: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight },
+          text: details.textContent,
+        };
+      });
+      const what = `${which} at ${width} x ${height}`;
+      assert.ok(box, `${what}: the details show`);
+      assert.match(text, /^track \d+ \(C \d+ H [01]\), R \d+: /, what);
+      assert.ok(box.left >= 0 && box.top >= 0 && box.right <= viewport.width && box.bottom <= viewport.height, `${what}: inside the viewport`);
+      const covers = box.left < cell.right && box.right > cell.left && box.top < cell.bottom && box.bottom > cell.top;
+      assert.ok(!covers, `${what}: the cell stays in sight`);
+    }
+  }
+  // Told once to a screen reader: by the cell's label, not by a live region too.
+  assert.deepEqual(await page.$$eval('.map-block [aria-live]', (live) => live.length), 0);
+  assert.ok(await page.$eval('.cell-details', (d) => d.getAttribute('aria-hidden') === 'true'));
+  await page.setViewport({ width: 1000, height: 900 });
+});
+
+test('at 360 px head 1 stands below head 0 and no map scrolls sideways', async () => {
+  await page.setViewport({ width: 360, height: 640 });
+  const maps = await page.$$eval('.map-heads', (maps) =>
+    maps.filter((m) => m.offsetParent !== null).map((m) => {
+      const [h0, h1] = [...m.querySelectorAll('table.map')].map((t) => t.getBoundingClientRect());
+      return { fits: m.scrollWidth <= m.clientWidth, below: h1.top >= h0.bottom, right: Math.max(h0.right, h1.right) };
+    }),
+  );
+  assert.ok(maps.length > 0, 'a map is shown');
+  for (const map of maps) assert.deepEqual(map, { ...map, fits: true, below: true }, 'head 1 below head 0, nothing to scroll');
+  assert.ok(maps.every((map) => map.right <= 360), 'every map inside 360 px');
+  assert.ok(await page.$eval('[data-file="a1.d88"] table.head-1', (t) => /^C/.test(t.tHead.textContent) && t.tBodies[0].rows[0].cells[0].tagName === 'TH'),
+    'head 1 with its own cylinder column and R row');
+  await page.setViewport({ width: 1280, height: 900 });
+  assert.ok(await page.$eval('[data-file="a1.d88"] .map-heads', (m) => {
+    const [h0, h1] = [...m.querySelectorAll('table.map')].map((t) => t.getBoundingClientRect());
+    return h1.left >= h0.right && h1.top === h0.top;
+  }), 'at 1280 px the heads stand side by side');
+  await page.setViewport({ width: 1000, height: 900 });
+});
+
+test('every map letter has 4.5:1 against its cell, every ring and focus outline 3:1, in both schemes', async () => {
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    const cells = await mapColours(page);
+    assert.ok(cells.length > 1000, `${scheme}: the maps are drawn`);
+    const low = [];
+    for (const cell of cells) {
+      const letter = contrast(cell.letter, cell.background);
+      if (letter < 4.5) low.push(`${scheme} ${cell.what}: letter ${letter.toFixed(2)}`);
+      if (cell.ring && contrast(cell.ring, cell.background) < 3) low.push(`${scheme} ${cell.what}: ring ${contrast(cell.ring, cell.background).toFixed(2)}`);
+      if (cell.outline && contrast(cell.outline, cell.around) < 3) low.push(`${scheme} ${cell.what}: focus outline ${contrast(cell.outline, cell.around).toFixed(2)}`);
+    }
+    assert.deepEqual([...new Set(low)].slice(0, 10), [], `${scheme}: contrast`);
+    // Every file colour and ring is there to be measured.
+    const seen = new Set(cells.flatMap((c) => c.what.match(/file-\d+|file-error|stop|ident|s-\w+/g)));
+    for (const kind of ['file-0', 'file-11', 'file-error', 'stop', 'ident', 's-sector', 's-short', 's-error', 's-none'])
+      assert.ok(seen.has(kind), `${scheme}: a cell of ${kind} is measured`);
+    // The details box's border and the controls' borders against the page.
+    const borders = await page.evaluate(() => {
+      const bg = getComputedStyle(document.body).backgroundColor;
+      const box = document.querySelector('.cell-details');
+      const buttons = [...document.querySelectorAll('button:not(:disabled)')].filter((b) => b.offsetParent !== null);
+      return [
+        ['the details box', getComputedStyle(box).borderTopColor, bg],
+        ...buttons.map((b) => [b.textContent || b.getAttribute('aria-label'), getComputedStyle(b).borderTopColor, bg]),
+      ];
+    });
+    for (const [what, border, bg] of borders) assert.ok(contrast(border, bg) >= 3, `${scheme}: the border of ${what}: ${contrast(border, bg).toFixed(2)}`);
+  }
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+});
+
+test('a disabled control looks disabled', async () => {
+  const looks = await page.$$eval(`${group('Disk A')} button.move`, (buttons) =>
+    buttons.map((b) => ({ disabled: b.disabled, look: ['color', 'borderTopColor', 'opacity'].map((p) => getComputedStyle(b)[p]).join() })),
+  );
+  const enabled = new Set(looks.filter((l) => !l.disabled).map((l) => l.look));
+  const disabled = new Set(looks.filter((l) => l.disabled).map((l) => l.look));
+  assert.ok(enabled.size > 0 && disabled.size > 0, 'both kinds are there');
+  for (const look of disabled) assert.ok(!enabled.has(look), `a disabled move button differs from an enabled one: ${look}`);
+});
+
 test('the card as the README shows it', { skip: !screenshot && 'no --screenshot PNG' }, async () => {
   await press('[data-file="a1.d88"] [data-action="text"]');  // hides the text again
   await page.hover('[data-file="a1.d88"] td.cell.s-error');
