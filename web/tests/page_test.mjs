@@ -337,6 +337,9 @@ test("merging the Disk A group as it stands gives d88merge's report and file, an
   assert.equal(merged.status, 0);
   try {
     assert.equal(await page.$eval(`${group('Disk A')} .merge-report`, (pre) => pre.textContent), merged.stdout.toString(), "d88merge's report");
+    const counts = await page.$$eval(`${group('Disk A')} .merge-report strong.count`, (s) => s.map((c) => c.textContent));
+    assert.ok(counts.length > 0 && counts.every((c) => !c.startsWith('0 ')), `counts set apart, none of 0: ${counts}`);
+    assert.equal(await page.$eval(`${group('Disk A')} .merge-report`, (pre) => pre.tabIndex), 0, 'the report takes the focus, to scroll by keyboard');
     await press(`${group('Disk A')} [data-action="download-merged"]`);
     const mergedBytes = await downloaded('a1-merged.d88');
     assert.notEqual(mergedBytes, null, 'the merged file is downloaded');
