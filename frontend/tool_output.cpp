@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 #include "platform/console.h"
+#include "platform/system_reason.h"
 
 namespace {
 
@@ -31,10 +31,9 @@ int finishRun(const char* tool, int status) {
   if (flushed && std::ferror(stdout) == 0) return status;
   // The first failure tells why best; one the stream met while it emptied
   // its buffer on its own leaves only its error flag.
-  int error = standardOutputError();
-  if (error == 0) error = flushError != 0 ? flushError : EIO;
+  const int error = standardOutputError();
   // Standard output was flushed just now: the message goes straight out.
   toStandardError(std::string(tool) + ": cannot write standard output: " +
-                  std::generic_category().message(error) + "\n");
+                  systemReason(error != 0 ? error : flushError) + "\n");
   return 1;
 }
