@@ -4,6 +4,7 @@
 import { zipSync } from 'fflate';
 import { download, element, stem } from './dom.js';
 import { hexByte, sectorMap } from './sector_map.js';
+import { textPart } from './text_report.js';
 
 const shiftJis = new TextDecoder('shift_jis');
 let reasons = 0;  // ids for the reasons the buttons point to
@@ -103,17 +104,6 @@ function cutPart(file, report, run) {
   return part;
 }
 
-function textPart(text) {
-  const pre = element('pre', { class: 'text-report', hidden: true, tabindex: '0' }, [text]);
-  const button = element('button', { type: 'button', 'data-action': 'text', 'aria-expanded': 'false' }, ['Show d88info text']);
-  button.addEventListener('click', () => {
-    pre.hidden = !pre.hidden;
-    button.setAttribute('aria-expanded', String(!pre.hidden));
-    button.textContent = pre.hidden ? 'Show d88info text' : 'Hide d88info text';
-  });
-  return element('div', { class: 'text' }, [button, pre]);
-}
-
 export function workingCard(file) {
   return element('article', { class: 'card', 'data-file': file.name, 'aria-busy': 'true' }, [
     element('h2', {}, [file.name]),
@@ -129,7 +119,7 @@ export function failedCard(file, message) {
 }
 
 // The card of `file` from inspect's {json, text} and cut's result.
-export function fileCard(file, inspection, run) {
+export function fileCard(file, inspection, run, lang) {
   const report = JSON.parse(inspection.json);
   const card = element('article', { class: 'card', 'data-file': file.name }, [
     element('h2', {}, [file.name, element('span', { class: 'size' }, [` ${file.bytes.length.toLocaleString('en')} bytes`])]),
@@ -138,6 +128,6 @@ export function fileCard(file, inspection, run) {
   report.images.forEach((image, i) => card.append(imageSection(image, report.images.length <= 4 || i === 0)));
   if (report.trailing_bytes > 0 && report.images.length > 0)
     card.append(element('p', {}, [`trailing: ${report.trailing_bytes} bytes after image ${report.images.length - 1} are not read`]));
-  card.append(cutPart(file, report, run), textPart(inspection.text));
+  card.append(cutPart(file, report, run), textPart(inspection.text, file.name, lang));
   return card;
 }

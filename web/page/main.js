@@ -132,7 +132,7 @@ async function add(file, { merged = null, slot = cards, open = true } = {}) {
     if (!loaded.includes(entry)) return;
     entry.report = JSON.parse(inspection.json);
     entry.line = cardLine(entry.report);
-    place(entry, fileCard(shown, inspection, run));
+    place(entry, fileCard(shown, inspection, run, lang));
   } catch (error) {
     if (loaded.includes(entry)) place(entry, failedCard(shown, `${name}: ${error.message}`));
   } finally {

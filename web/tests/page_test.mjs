@@ -558,6 +558,26 @@ const mapColours = (on) =>
     });
   });
 
+test('the text report copies to the clipboard and saves as NAME.txt, as d88info prints it', async () => {
+  const text = native('d88info', ['--tracks', '--map', 'a1.d88'], inputs).stdout;
+  await page.evaluate(() => {
+    window.clipboardText = null;
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: { writeText: async (value) => { window.clipboardText = value; } },
+    });
+  });
+  await press('[data-file="a1.d88"] [data-action="copy-text"]');
+  await page.waitForFunction(() => document.querySelector('[data-file="a1.d88"] .copied').textContent !== '');
+  assertSameBytes(Buffer.from(await page.evaluate(() => window.clipboardText), 'utf8'), text, 'the text copied');
+  assert.equal(await page.$eval('[data-file="a1.d88"] .copied', (s) => s.textContent), 'Copied.');
+  assert.equal(await page.$eval('[data-file="a1.d88"] [data-action="save-text"]', (b) => b.textContent), 'Save a1.txt');
+  await press('[data-file="a1.d88"] [data-action="save-text"]');
+  const saved = await downloaded('a1.txt');
+  assert.notEqual(saved, null, 'a1.txt is downloaded');
+  assertSameBytes(saved, text, 'the text saved');
+});
+
 test("each map cell's details show beside it, inside the viewport, at 1280 x 900 and 360 x 640", async () => {
   for (const [width, height] of [[1280, 900], [360, 640]]) {
     await page.setViewport({ width, height });
