@@ -18,9 +18,9 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join, resolve } from 'node:path';
+import { delimiter, dirname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
 import { unzipSync } from 'fflate';
 import puppeteer from 'puppeteer-core';
@@ -826,6 +826,45 @@ test('a folder of mixed dumps: a group per disk in the default order, each merge
       writeFileSync(join(folderOut, name), expected.bytes);
       assertSameBytes(Buffer.from(text, 'utf8'), native('d88info', ['--tracks', '--map', name], folderOut).stdout, `${disk}: the merged card`);
     }
+  }
+});
+
+// axe-core's violations on the page as it stands, each as "rule: the first
+// elements' selectors".
+async function axeViolations(tab) {
+  if (!(await tab.evaluate(() => typeof window.axe !== 'undefined')))
+    await tab.evaluate(readFileSync(join(dirname(fileURLToPath(import.meta.url)), '..', 'node_modules', 'axe-core', 'axe.min.js'), 'utf8'));
+  const { violations } = await tab.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  return violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+test('axe-core finds no violation at 1280 and 360 px, light and dark: empty, loaded and merged', async (t) => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  const states = [
+    ['empty', async () => {}],
+    ['loaded', async () => {
+      await (await tab.$('input[type=file]')).uploadFile(...['a1.d88', 'a2.d88', 'notes.txt'].map((f) => join(inputs, f)));
+      for (const name of ['a1.d88', 'a2.d88', 'notes.txt']) await tab.waitForSelector(`[data-file="${name}"] [data-action="text"]`);
+      await tab.$eval('[data-file="a1.d88"] [data-action="text"]', (b) => b.click());
+    }],
+    ['merged', async () => {
+      await mergeThrough('Disk A', ['a1.d88', 'a2.d88'], tab);
+      await tab.waitForSelector(`${group('Disk A')} [data-file="a1-merged.d88"] [data-action="text"]`);
+    }],
+  ];
+  // A button without a name, for a moment: axe must see it.
+  await tab.evaluate(() => document.querySelector('main').append(Object.assign(document.createElement('button'), { id: 'nameless' })));
+  assert.ok((await axeViolations(tab)).some((v) => v.startsWith('button-name: #nameless')), 'axe-core runs and reports');
+  await tab.evaluate(() => document.getElementById('nameless').remove());
+  for (const [state, reach] of states) {
+    await reach();
+    for (const [width, height] of [[1280, 900], [360, 640]])
+      for (const scheme of ['light', 'dark'])
+        await t.test(`${state}, ${width} px, ${scheme}`, async () => {
+          await tab.setViewport({ width, height });
+          await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+          assert.deepEqual(await axeViolations(tab), []);
+        });
   }
 });
 
