@@ -30,7 +30,7 @@ bool cutFile(D88Reader& reader, const NamedCut& cut, CutOutput& output, unsigned
   if (file.state == FileState::Damaged)
     output.err(formatted(DAMAGED_CUT_TEXT, name, file.readable, cut.entry.length));
   if (file.readErrors > 0)
-    output.err(formatted(READ_ERRORS_TEXT, name, readErrorWords(file).c_str()));
+    output.err(formatted(READ_ERRORS_TEXT, name, readErrorWords(file, Language::English).c_str()));
   std::string reason;
   const bool written = output.writeFile(name, buffer + CUT_OFFSET,
                                         static_cast<std::size_t>(cut.entry.length), reason);

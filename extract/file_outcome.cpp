@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalog/catalog.h"
+
 namespace {
 
 FileState stateAfter(const CutEntry& entry, int readable) {
@@ -38,8 +40,12 @@ bool allWhole(const std::vector<FileOutcome>& files) {
                      [](const FileOutcome& file) { return file.whole(); });
 }
 
-std::string readErrorWords(const FileOutcome& file) {
-  return std::string("read ") + (file.readErrors == 1 ? "error" : "errors") + " in " +
-         std::to_string(file.readErrors) + " of " + std::to_string(file.sectors) +
-         (file.sectors == 1 ? " sector" : " sectors");
+std::string readErrorWords(const FileOutcome& file, Language language) {
+  const auto sectors = static_cast<unsigned long long>(file.sectors);
+  const char* words = file.readErrors == 1
+                          ? translatePlural(language, "read error in {0} of {1} sector",
+                                            "read error in {0} of {1} sectors", sectors)
+                          : translatePlural(language, "read errors in {0} of {1} sector",
+                                            "read errors in {0} of {1} sectors", sectors);
+  return fillIn(words, {std::to_string(file.readErrors), std::to_string(file.sectors)});
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/language.h"
 #include "d88/d88_reader.h"
 #include "extract/cut_lists.h"
 #include "extract/disk_kinds.h"
@@ -41,5 +42,6 @@ std::vector<FileOutcome> readOutcomes(D88Reader& reader, DiskKind kind);
 bool allWhole(const std::vector<FileOutcome>& files);
 
 // How d88cut's warning and d88info's file line word a file's read errors:
-// "read error in 1 of 5 sectors", "read errors in 2 of 2 sectors".
-std::string readErrorWords(const FileOutcome& file);
+// "read error in 1 of 5 sectors", "read errors in 2 of 2 sectors". d88cut's
+// are always English.
+std::string readErrorWords(const FileOutcome& file, Language language);

@@ -24,6 +24,9 @@ D88Reader reader;
 // cut's run, which clears the bytes it reads into first.
 unsigned char stagingBuffer[STAGING_BUFFER_SIZE];
 
+// d88cut's texts are the same bytes whatever the locale; it never asks.
+constexpr Language TEXTS = Language::English;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
   HelpOrVersion asked;
   if (words.size() == 1) static_cast<void>(takeHelpOrVersion(words[0], asked));  // sets `asked`
   int status = 0;
-  if (answerCommandLine("", asked, "d88cut", HELP_TEXT, status)) return status;
+  if (answerCommandLine("", asked, "d88cut", HELP_TEXT, TEXTS, status)) return status;
   if (words.size() != 1) {
     const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "d88cut";
     std::vector<char> usage(std::strlen(USAGE_TEXT) + std::strlen(program));
@@ -46,5 +49,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   ConsoleOutput output;
-  return finishRun("d88cut", cutAllImages(reader, output, stagingBuffer));
+  return finishRun("d88cut", cutAllImages(reader, output, stagingBuffer), TEXTS);
 }

@@ -77,17 +77,17 @@ bool readOptions(const std::vector<std::string>& words, const ToolOptions& optio
 }
 
 bool answerCommandLine(const std::string& wrong, const HelpOrVersion& asked, const char* tool,
-                       const char* usage, int& status) {
+                       const char* usage, Language language, int& status) {
   if (!wrong.empty()) {
     writeError(std::string(tool) + ": " + wrong + "\n" + usage);
     status = 1;
   } else if (asked.help) {
     // What cannot be written is told by finishRun.
     static_cast<void>(writeText(stdout, usage));
-    status = finishRun(tool, 0);
+    status = finishRun(tool, 0, language);
   } else if (asked.version) {
     static_cast<void>(writeText(stdout, std::string(tool) + " " + D88CUT_VERSION + "\n"));
-    status = finishRun(tool, 0);
+    status = finishRun(tool, 0, language);
   } else {
     return false;
   }

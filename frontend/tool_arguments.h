@@ -51,6 +51,6 @@ bool readOptions(const std::vector<std::string>& words, const ToolOptions& optio
 // ("TOOL: WRONG" and `usage` on standard error, status 1), --help (`usage`
 // on standard output) or --version ("TOOL VERSION"), both status 0 once
 // written (finishRun). False when there is work: `wrong` is empty and
-// neither was asked.
+// neither was asked. `language` is the one finishRun's message speaks.
 bool answerCommandLine(const std::string& wrong, const HelpOrVersion& asked, const char* tool,
-                       const char* usage, int& status);
+                       const char* usage, Language language, int& status);

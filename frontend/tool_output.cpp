@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "catalog/catalog.h"
 #include "platform/console.h"
 #include "platform/system_reason.h"
 
@@ -24,7 +25,7 @@ void writeErrorBytes(const std::string& bytes) {
   static_cast<void>(writeBytes(stderr, bytes.data(), bytes.size()));  // as toStandardError's
 }
 
-int finishRun(const char* tool, int status) {
+int finishRun(const char* tool, int status, Language language) {
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
   const int flushError = errno;
@@ -33,7 +34,9 @@ int finishRun(const char* tool, int status) {
   // its buffer on its own leaves only its error flag.
   const int error = standardOutputError();
   // Standard output was flushed just now: the message goes straight out.
-  toStandardError(std::string(tool) + ": cannot write standard output: " +
-                  systemReason(error != 0 ? error : flushError) + "\n");
+  toStandardError(std::string(tool) + ": " +
+                  fillIn(translate(language, "cannot write standard output: {0}"),
+                         {systemReason(error != 0 ? error : flushError)}) +
+                  "\n");
   return 1;
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "catalog/language.h"
+
 // Writes a message to standard error once standard output is flushed, so
 // that on a terminal and in a log of both streams it stands after what was
 // printed before it. `text` is UTF-8, shown as typed on a Windows console.
@@ -15,6 +17,6 @@ void writeErrorBytes(const std::string& bytes);
 
 // Flushes standard output. When any of what the tool printed there could not
 // be written (a full disk, a closed pipe), says so on standard error,
-// "TOOL: cannot write standard output: REASON", and returns 1; otherwise
-// returns `status`. Each tool ends through it, early ends included.
-int finishRun(const char* tool, int status);
+// "TOOL: cannot write standard output: REASON" in `language`, and returns 1;
+// otherwise returns `status`. Each tool ends through it, early ends included.
+int finishRun(const char* tool, int status, Language language);

@@ -130,10 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the brief verdict and the JSON a single line each.
   const FileReport report = reportFile(reader, {true, true});
   require(report.unreadableImage < 0 && static_cast<int>(report.images.size()) == count);
-  for (const char ch : textReport(report, {true, true}))
+  for (const char ch : textReport(report, {true, true}, Language::English))
     require(ch == '\n' || (ch >= 0x20 && ch < 0x7F));
   for (const ImageReport& image : report.images) {
-    const std::string brief = briefVerdict(image);
+    const std::string brief = briefVerdict(image, Language::English);
     require(!brief.empty());
     for (const char ch : brief) require(ch >= 0x20 && ch < 0x7F);
   }

@@ -18,34 +18,37 @@
 
 namespace {
 
-constexpr const char* USAGE =
-    "Usage: d88info [--tracks] [--map] FILE...\n"
-    "       d88info --brief FILE...\n"
-    "       d88info --json [--tracks] [--map] FILE...\n"
-    "       d88info --help | --version\n"
-    "Shows each image of a D88 file: its header, whether d88cut recognises it\n"
-    "and why not, and which tracks it holds. For a recognised disk, a line per\n"
-    "file tells what d88cut would cut:\n"
-    "  file MUS206: track 41 R 4, 1280 bytes: damaged, 512 of 1280 bytes readable\n"
-    "(or complete, or not cut, first sector missing), followed by\n"
-    "\"; read error in 1 of 5 sectors\" when the dump recorded that the drive could\n"
-    "not read some of them. With several files, each report starts with a line\n"
-    "holding the file's path and a colon.\n"
-    "\n"
-    "  --tracks  also list the C/H/R/N of every sector record of each track,\n"
-    "            tagged [st=B0,del,fm,size=100] where something is unusual\n"
-    "  --map     also draw each image's sectors, R 1-16, a row per cylinder,\n"
-    "            head 0 then head 1. Key: * identification sector, a, b, ...\n"
-    "            the files in cut order (capital: a read error), ! a file\n"
-    "            stops, . sector, s short sector, x sector with a read error,\n"
-    "            - no sector\n"
-    "  --brief   one line per image, starting with the file's path:\n"
-    "              disks/a.d88: image 0: Disk A: 5 of 7 files complete, 1 damaged\n"
-    "  --json    one line of JSON per file, for scripts: every image's header,\n"
-    "            recognition, files and brief verdict (and its tracks and map\n"
-    "            with --tracks and --map); see d88info(1)\n"
-    "  --help    show this help\n"
-    "  --version show the version\n";
+const char* usage(Language language) {
+  return translate(
+      language,
+      "Usage: d88info [--tracks] [--map] FILE...\n"
+      "       d88info --brief FILE...\n"
+      "       d88info --json [--tracks] [--map] FILE...\n"
+      "       d88info --help | --version\n"
+      "Shows each image of a D88 file: its header, whether d88cut recognises it\n"
+      "and why not, and which tracks it holds. For a recognised disk, a line per\n"
+      "file tells what d88cut would cut:\n"
+      "  file MUS206: track 41 R 4, 1280 bytes: damaged, 512 of 1280 bytes readable\n"
+      "(or complete, or not cut, first sector missing), followed by\n"
+      "\"; read error in 1 of 5 sectors\" when the dump recorded that the drive could\n"
+      "not read some of them. With several files, each report starts with a line\n"
+      "holding the file's path and a colon.\n"
+      "\n"
+      "  --tracks  also list the C/H/R/N of every sector record of each track,\n"
+      "            tagged [st=B0,del,fm,size=100] where something is unusual\n"
+      "  --map     also draw each image's sectors, R 1-16, a row per cylinder,\n"
+      "            head 0 then head 1. Key: * identification sector, a, b, ...\n"
+      "            the files in cut order (capital: a read error), ! a file\n"
+      "            stops, . sector, s short sector, x sector with a read error,\n"
+      "            - no sector\n"
+      "  --brief   one line per image, starting with the file's path:\n"
+      "              disks/a.d88: image 0: Disk A: 5 of 7 files complete, 1 damaged\n"
+      "  --json    one line of JSON per file, for scripts: every image's header,\n"
+      "            recognition, files and brief verdict (and its tracks and map\n"
+      "            with --tracks and --map); see d88info(1)\n"
+      "  --help    show this help\n"
+      "  --version show the version\n");
+}
 
 struct Arguments {
   HelpOrVersion asked;
@@ -77,10 +80,11 @@ bool parseArguments(const std::vector<std::string>& words, Language language, Ar
 
 // The report of one opened file: the full one, with --brief a line per
 // image, each starting with the file's path, or with --json one line.
-std::string fileReport(const FileReport& report, const std::string& path, const Arguments& args) {
+std::string fileReport(const FileReport& report, const std::string& path, const Arguments& args,
+                       Language language) {
   if (args.json) return jsonReport(path, report, args.report);
-  if (args.brief) return briefReport(printablePath(path), report);
-  return textReport(report, args.report);
+  if (args.brief) return briefReport(printablePath(path), report, language);
+  return textReport(report, args.report, language);
 }
 
 // "d88info: MESSAGE" on standard error, after what was printed before it.
@@ -97,22 +101,25 @@ int main(int argc, char** argv) {
   // A wrong argument list is answered from `wrong`.
   static_cast<void>(parseArguments(toolArguments(argc, argv), language, args, wrong));
   int status = 0;
-  if (answerCommandLine(wrong, args.asked, "d88info", USAGE, status)) return status;
+  if (answerCommandLine(wrong, args.asked, "d88info", usage(language), language, status))
+    return status;
 
   const bool headed = !args.brief && !args.json && args.files.size() > 1;
   bool anyReported = false;
   for (const std::string& path : args.files) {
     D88Reader reader;
     if (!reader.open(path.c_str())) {
-      const std::string message = "cannot open " + path + ": " + reader.openError().message();
+      const std::string reason = reader.openError().message();
+      // JSON is for scripts: its words are the same whatever the language.
+      const std::string jsonMessage = fillIn("cannot open {0}: {1}", {path, reason});
       // What cannot be written to standard output is told by finishRun.
-      if (args.json) static_cast<void>(writeText(stdout, jsonError(path, message)));
-      complain(message);
+      if (args.json) static_cast<void>(writeText(stdout, jsonError(path, jsonMessage)));
+      complain(fillIn(translate(language, "cannot open {0}: {1}"), {path, reason}));
       status = 1;
       continue;
     }
     const FileReport report = reportFile(reader, args.report);
-    std::string text = fileReport(report, path, args);
+    std::string text = fileReport(report, path, args, language);
     if (headed) {
       std::string header = anyReported ? "\n" : "";
       header.append(printablePath(path)).append(":\n");
@@ -121,9 +128,9 @@ int main(int argc, char** argv) {
     static_cast<void>(writeText(stdout, text));
     anyReported = true;
     if (report.unreadableImage >= 0) {
-      complain(unreadableImageText(path, report));
+      complain(unreadableImageText(path, report, language));
       status = 1;
     }
   }
-  return finishRun("d88info", status);
+  return finishRun("d88info", status, language);
 }

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog.h"
 #include "d88/d88_reader.h"
 #include "frontend/tool_arguments.h"
+#include "frontend/tool_language.h"
 #include "frontend/tool_output.h"
 #include "merge/dump_refusals.h"
 #include "merge/merge_report.h"
@@ -19,26 +21,28 @@
 
 namespace {
 
-constexpr const char* USAGE =
-    "Usage: d88merge [-o OUT] DUMP...\n"
-    "       d88merge --help | --version\n"
-    "Merges several dumps of the same disks, image i of each with image i of\n"
-    "the others, sector record by sector record: a record that one dump could\n"
-    "not read is taken from another that could, and where the dumps disagree\n"
-    "the data most of them hold wins. Prints for each image what it did with\n"
-    "every record that was not clean, and what d88cut would cut from the\n"
-    "merged image.\n"
-    "\n"
-    "  -o OUT     write the merged D88 file to OUT (never one of the DUMPs, nor\n"
-    "             standard output); a link OUT has the file it leads to\n"
-    "             replaced, a device or FIFO is written straight to\n"
-    "  --help     show this help\n"
-    "  --version  show the version\n"
-    "\n"
-    "Status 0 when every record was settled and every image recognised as one\n"
-    "of the four disks is whole; 1 when a record is contested or unresolved or\n"
-    "such an image is not whole (OUT is still written), or on an error\n"
-    "(nothing is written).\n";
+const char* usage(Language language) {
+  return translate(language,
+                   "Usage: d88merge [-o OUT] DUMP...\n"
+                   "       d88merge --help | --version\n"
+                   "Merges several dumps of the same disks, image i of each with image i of\n"
+                   "the others, sector record by sector record: a record that one dump could\n"
+                   "not read is taken from another that could, and where the dumps disagree\n"
+                   "the data most of them hold wins. Prints for each image what it did with\n"
+                   "every record that was not clean, and what d88cut would cut from the\n"
+                   "merged image.\n"
+                   "\n"
+                   "  -o OUT     write the merged D88 file to OUT (never one of the DUMPs, nor\n"
+                   "             standard output); a link OUT has the file it leads to\n"
+                   "             replaced, a device or FIFO is written straight to\n"
+                   "  --help     show this help\n"
+                   "  --version  show the version\n"
+                   "\n"
+                   "Status 0 when every record was settled and every image recognised as one\n"
+                   "of the four disks is whole; 1 when a record is contested or unresolved or\n"
+                   "such an image is not whole (OUT is still written), or on an error\n"
+                   "(nothing is written).\n");
+}
 
 struct Arguments {
   HelpOrVersion asked;
@@ -47,11 +51,14 @@ struct Arguments {
 };
 
 // False, with what is wrong in `wrong`, for a wrong argument list.
-bool parseArguments(const std::vector<std::string>& words, Arguments& args, std::string& wrong) {
-  const ToolOptions options{{}, {{"-o", &args.out, "-o is given twice", "-o needs a file"}}};
-  if (!readOptions(words, options, Language::English, args.asked, args.dumps, wrong)) return false;
+bool parseArguments(const std::vector<std::string>& words, Language language, Arguments& args,
+                    std::string& wrong) {
+  const ToolOptions options{{},
+                            {{"-o", &args.out, translate(language, "-o is given twice"),
+                              translate(language, "-o needs a file")}}};
+  if (!readOptions(words, options, language, args.asked, args.dumps, wrong)) return false;
   if (!args.asked.help && !args.asked.version && args.dumps.empty()) {
-    wrong = "no DUMP given";
+    wrong = translate(language, "no DUMP given");
     return false;
   }
   return true;
@@ -67,16 +74,19 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> words = toolArguments(argc, argv);
+  const Language language = toolLanguage();
   Arguments args;
   std::string wrong;
-  static_cast<void>(parseArguments(words, args, wrong));  // answered from `wrong`
+  static_cast<void>(parseArguments(words, language, args, wrong));  // answered from `wrong`
   int status = 0;
-  if (answerCommandLine(wrong, args.asked, "d88merge", USAGE, status)) return status;
+  if (answerCommandLine(wrong, args.asked, "d88merge", usage(language), language, status))
+    return status;
 
   std::vector<D88Reader> readers(args.dumps.size());
   for (std::size_t k = 0; k < readers.size(); ++k)
     if (!readers[k].open(args.dumps[k].c_str()))
-      return fail("cannot open " + args.dumps[k] + ": " + readers[k].openError().message());
+      return fail(fillIn(translate(language, "cannot open {0}: {1}"),
+                         {args.dumps[k], readers[k].openError().message()}));
   // Why OUT cannot be written, if it cannot, is told among the refusals, in
   // their order: its reason is all the answer there is.
   OutTarget target;
@@ -87,7 +97,7 @@ int main(int argc, char** argv) {
 
   OutFile out;
   if (args.out != nullptr && !out.create(target, reason))
-    return fail("cannot write " + *args.out + ": " + reason);
+    return fail(fillIn(translate(language, "cannot write {0}: {1}"), {*args.out, reason}));
 
   // The report waits until every image is merged, so that an error leaves
   // nothing behind but its message.
@@ -97,11 +107,12 @@ int main(int argc, char** argv) {
   const auto write = [&](const std::vector<unsigned char>& bytes) {
     if (args.out != nullptr) out.write(bytes.data(), bytes.size());
   };
-  if (!mergeImages(readers, shownDumps, write, run, reason)) return fail(reason);
+  if (!mergeImages(readers, shownDumps, language, write, run, reason)) return fail(reason);
   if (args.out != nullptr) {
-    if (!out.commit(reason)) return fail("cannot write " + *args.out + ": " + reason);
-    run.report += wroteLine(printablePath(*args.out));
+    if (!out.commit(reason))
+      return fail(fillIn(translate(language, "cannot write {0}: {1}"), {*args.out, reason}));
+    run.report += wroteLine(printablePath(*args.out), language);
   }
   static_cast<void>(writeText(stdout, run.report));  // told by finishRun when it fails
-  return finishRun("d88merge", run.status());
+  return finishRun("d88merge", run.status(), language);
 }

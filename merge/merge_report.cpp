@@ -1,5 +1,6 @@
 #include "merge/merge_report.h"
 
+#include "catalog/catalog.h"
 #include "d88/hex_text.h"
 #include "report/brief_text.h"
 
@@ -7,33 +8,41 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-std::string joined(const Names& words, const char* separator) {
+// "a.d88 and b.d88" in the language's words.
+std::string joined(const Names& words, Language language) {
   std::string text;
-  for (const std::string& word : words) text += (text.empty() ? "" : separator) + word;
+  for (const std::string& word : words)
+    text = text.empty() ? word : fillIn(translate(language, "{0} and {1}"), {text, word});
   return text;
 }
 
-std::string copyText(const CopyState& copy, const RecordId& id) {
+std::string stateText(const CopyState& copy, const RecordId& id, Language language) {
   switch (copy.kind) {
     case CopyState::Missing:
-      return "missing";
+      return translate(language, "missing");
     case CopyState::ReadError:
-      return "read error 0x" + hexByte(copy.status);
+      return fillIn(translate(language, "read error 0x{0}"), {hexByte(copy.status)});
     case CopyState::Short:
       if (nominalLength(id.n) == 0)
-        return std::to_string(copy.got) + " bytes, size code " + std::to_string(id.n);
-      return std::to_string(copy.got) + " of " + std::to_string(nominalLength(id.n)) + " bytes";
+        return fillIn(translate(language, "{0} bytes, size code {1}"),
+                      {std::to_string(copy.got), std::to_string(id.n)});
+      return fillIn(translate(language, "{0} of {1} bytes"),
+                    {std::to_string(copy.got), std::to_string(nominalLength(id.n))});
     default:
-      return "good";
+      return translate(language, "good");
   }
 }
 
 // "a.d88: missing, b.d88: read error 0xB0" for dumps first ... last - 1.
-std::string statesOf(const MergedRecord& record, const Names& names, std::size_t last) {
-  Names states;
-  for (std::size_t k = 0; k < last; ++k)
-    states.push_back(names[k] + ": " + copyText(record.copies[k], record.id));
-  return joined(states, ", ");
+std::string statesOf(const MergedRecord& record, const Names& names, std::size_t last,
+                     Language language) {
+  std::string states;
+  for (std::size_t k = 0; k < last; ++k) {
+    const std::string state = fillIn(translate(language, "{0}: {1}"),
+                                     {names[k], stateText(record.copies[k], record.id, language)});
+    states = states.empty() ? state : fillIn(translate(language, "{0}, {1}"), {states, state});
+  }
+  return states;
 }
 
 // The dumps whose good copy is (or is not) in `group`.
@@ -46,55 +55,67 @@ Names holders(const MergedRecord& record, const Names& names, int group, bool in
   return found;
 }
 
-std::string verdictText(const MergedRecord& record, const Names& names) {
+std::string verdictText(const MergedRecord& record, const Names& names, Language language) {
   const auto kept = static_cast<std::size_t>(record.kept);
   const int group = record.copies[kept].group;
   switch (record.verdict) {
     case Verdict::Recovered:
-      return "recovered from " + names[kept] + " (" + statesOf(record, names, kept) + ")";
+      return fillIn(translate(language, "recovered from {0} ({1})"),
+                    {names[kept], statesOf(record, names, kept, language)});
     case Verdict::Voted:
-      return "voted: " + joined(holders(record, names, group, true), " and ") + " against " +
-             joined(holders(record, names, group, false), " and ");
+      return fillIn(translate(language, "voted: {0} against {1}"),
+                    {joined(holders(record, names, group, true), language),
+                     joined(holders(record, names, group, false), language)});
     case Verdict::Contested:
-      return "contested: " + joined(holders(record, names, group, true), " and ") + " against " +
-             joined(holders(record, names, group, false), " and ") + ", kept " + names[kept];
+      return fillIn(translate(language, "contested: {0} against {1}, kept {2}"),
+                    {joined(holders(record, names, group, true), language),
+                     joined(holders(record, names, group, false), language), names[kept]});
     case Verdict::Unresolved:
-      return "unresolved, kept " + names[kept] + " (" +
-             statesOf(record, names, record.copies.size()) + ")";
+      return fillIn(translate(language, "unresolved, kept {0} ({1})"),
+                    {names[kept], statesOf(record, names, record.copies.size(), language)});
     default:
-      return "clean";
+      return translate(language, "clean");
   }
 }
 
 }  // namespace
 
-std::string summaryLine(int index, const ImageMerge& image) {
+std::string summaryLine(int index, const ImageMerge& image, Language language) {
   const auto& c = image.counts;
-  return "image " + std::to_string(index) + ": " + std::to_string(image.sectors()) +
-         (image.sectors() == 1 ? " sector: " : " sectors: ") +
-         std::to_string(c[static_cast<std::size_t>(Verdict::Clean)]) + " clean, " +
-         std::to_string(c[static_cast<std::size_t>(Verdict::Recovered)]) + " recovered, " +
-         std::to_string(c[static_cast<std::size_t>(Verdict::Voted)]) + " voted, " +
-         std::to_string(c[static_cast<std::size_t>(Verdict::Contested)]) + " contested, " +
-         std::to_string(c[static_cast<std::size_t>(Verdict::Unresolved)]) + " unresolved\n";
+  const auto count = [&c](Verdict verdict) {
+    return std::to_string(c[static_cast<std::size_t>(verdict)]);
+  };
+  const auto sectors = static_cast<unsigned long long>(image.sectors());
+  return fillIn(translatePlural(language,
+                                "image {0}: {1} sector: {2} clean, {3} recovered, {4} voted, "
+                                "{5} contested, {6} unresolved",
+                                "image {0}: {1} sectors: {2} clean, {3} recovered, {4} voted, "
+                                "{5} contested, {6} unresolved",
+                                sectors),
+                {std::to_string(index), std::to_string(sectors), count(Verdict::Clean),
+                 count(Verdict::Recovered), count(Verdict::Voted), count(Verdict::Contested),
+                 count(Verdict::Unresolved)}) +
+         "\n";
 }
 
-std::string recordLine(const ReportedRecord& reported, const Names& names) {
+std::string recordLine(const ReportedRecord& reported, const Names& names, Language language) {
   const RecordId& id = reported.record.id;
-  std::string line = "  track " + std::to_string(reported.track) + ": C " + std::to_string(id.c) +
-                     " H " + std::to_string(id.h) + " R " + std::to_string(id.r) + " N " +
-                     std::to_string(id.n);
-  if (id.rank > 0) line += " #" + std::to_string(id.rank + 1);
-  return line + ": " + verdictText(reported.record, names) + "\n";
+  std::string record = fillIn(translate(language, "track {0}: C {1} H {2} R {3} N {4}"),
+                              {std::to_string(reported.track), std::to_string(id.c),
+                               std::to_string(id.h), std::to_string(id.r), std::to_string(id.n)});
+  if (id.rank > 0) record += " #" + std::to_string(id.rank + 1);
+  return "  " + record + ": " + verdictText(reported.record, names, language) + "\n";
 }
 
 std::string imageText(int index, const ImageMerge& image, const std::vector<std::string>& names,
-                      const ImageReport& cuts) {
-  std::string text = summaryLine(index, image);
-  for (const ReportedRecord& record : image.notClean) text += recordLine(record, names);
-  return text + "  " + briefVerdict(cuts) + "\n";
+                      const ImageReport& cuts, Language language) {
+  std::string text = summaryLine(index, image, language);
+  for (const ReportedRecord& record : image.notClean) text += recordLine(record, names, language);
+  return text + "  " + briefVerdict(cuts, language) + "\n";
 }
 
-std::string wroteLine(const std::string& out) { return "wrote " + out + "\n"; }
+std::string wroteLine(const std::string& out, Language language) {
+  return fillIn(translate(language, "wrote {0}"), {out}) + "\n";
+}
 
 std::string errorLine(const std::string& message) { return "d88merge: " + message + "\n"; }

@@ -7,6 +7,7 @@
 #include "report/build_report.h"
 
 bool mergeImages(std::vector<D88Reader>& dumps, const std::vector<std::string>& names,
+                 Language language,
                  const std::function<void(const std::vector<unsigned char>&)>& write, MergeRun& run,
                  std::string& reason) {
   for (int i = 0; i < dumps[0].imageCount(); ++i) {
@@ -20,7 +21,7 @@ bool mergeImages(std::vector<D88Reader>& dumps, const std::vector<std::string>& 
     ImageReport cuts;
     // The image was just made whole in memory, so it is always selected.
     static_cast<void>(reportImage(merged, 0, {}, cuts));
-    run.report += imageText(i, image, names, cuts);
+    run.report += imageText(i, image, names, cuts, language);
     run.whole = run.whole && cuts.cutsWhole();
     run.settled = run.settled && !unsettled(image);
     write(image.bytes);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/language.h"
 #include "d88/d88_reader.h"
 
 struct MergeRun {
@@ -18,7 +19,9 @@ struct MergeRun {
 // Merges image i of every dump, named by `names`, for each i, into `run`;
 // `write` gets the bytes of each merged image in turn. Nothing of an image
 // is handed over before it has passed its checks, and the first that fails
-// stops the run: false, with why in `reason`.
+// stops the run: false, with why in `reason`. The report and the reason are
+// in `language`.
 bool mergeImages(std::vector<D88Reader>& dumps, const std::vector<std::string>& names,
+                 Language language,
                  const std::function<void(const std::vector<unsigned char>&)>& write, MergeRun& run,
                  std::string& reason);

@@ -1,11 +1,12 @@
 #include "report/brief_text.h"
 
+#include "catalog/catalog.h"
 #include "d88/hex_text.h"
 
 namespace {
 
 // "K of M files complete[, E with read errors][, D damaged][, X not cut]".
-std::string verdictCounts(const std::vector<FileOutcome>& files) {
+std::string verdictCounts(const std::vector<FileOutcome>& files, Language language) {
   int complete = 0;
   int withReadErrors = 0;
   int damaged = 0;
@@ -20,31 +21,40 @@ std::string verdictCounts(const std::vector<FileOutcome>& files) {
     else
       ++notCut;
   }
-  std::string counts =
-      std::to_string(complete) + " of " + std::to_string(files.size()) + " files complete";
-  if (withReadErrors > 0) counts += ", " + std::to_string(withReadErrors) + " with read errors";
-  if (damaged > 0) counts += ", " + std::to_string(damaged) + " damaged";
-  if (notCut > 0) counts += ", " + std::to_string(notCut) + " not cut";
+  std::string counts = fillIn(translate(language, "{0} of {1} files complete"),
+                              {std::to_string(complete), std::to_string(files.size())});
+  if (withReadErrors > 0)
+    counts +=
+        fillIn(translate(language, ", {0} with read errors"), {std::to_string(withReadErrors)});
+  if (damaged > 0)
+    counts += fillIn(translate(language, ", {0} damaged"), {std::to_string(damaged)});
+  if (notCut > 0) counts += fillIn(translate(language, ", {0} not cut"), {std::to_string(notCut)});
   return counts;
 }
 
 }  // namespace
 
-std::string unrecognisedReason(const Identification& id) {
-  if (id.bytesRead == 0) return "no identification sector";
-  return "identification byte 0x" + hexByte(id.byte);
+std::string unrecognisedReason(const Identification& id, Language language) {
+  if (id.bytesRead == 0) return translate(language, "no identification sector");
+  return fillIn(translate(language, "identification byte 0x{0}"), {hexByte(id.byte)});
 }
 
-std::string briefVerdict(const ImageReport& image) {
-  if (image.id.kind == nullptr) return "not recognised: " + unrecognisedReason(image.id);
-  return std::string(image.id.kind->displayName) + ": " + verdictCounts(image.files);
+std::string briefVerdict(const ImageReport& image, Language language) {
+  if (image.id.kind == nullptr)
+    return fillIn(translate(language, "not recognised: {0}"),
+                  {unrecognisedReason(image.id, language)});
+  return std::string(image.id.kind->displayName) + ": " + verdictCounts(image.files, language);
 }
 
-std::string briefReport(const std::string& path, const FileReport& report) {
+std::string briefReport(const std::string& path, const FileReport& report, Language language) {
   const std::string prefix = path + ": ";
-  if (report.images.empty() && report.unreadableImage < 0) return prefix + "no images\n";
+  if (report.images.empty() && report.unreadableImage < 0)
+    return prefix + translate(language, "no images") + "\n";
   std::string lines;
   for (const ImageReport& image : report.images)
-    lines += prefix + "image " + std::to_string(image.index) + ": " + briefVerdict(image) + "\n";
+    lines += prefix +
+             fillIn(translate(language, "image {0}: {1}"),
+                    {std::to_string(image.index), briefVerdict(image, language)}) +
+             "\n";
   return lines;
 }

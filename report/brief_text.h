@@ -4,17 +4,18 @@
 
 #include <string>
 
+#include "catalog/language.h"
 #include "extract/recognition.h"
 #include "report/report_model.h"
 
 // "Disk A: 5 of 7 files complete, 1 with read errors, 1 damaged" or
 // "not recognised: identification byte 0xE5".
-std::string briefVerdict(const ImageReport& image);
+std::string briefVerdict(const ImageReport& image, Language language);
 
 // d88info --brief: "PATH: image N: VERDICT" a line per image, or
 // "PATH: no images".
-std::string briefReport(const std::string& path, const FileReport& report);
+std::string briefReport(const std::string& path, const FileReport& report, Language language);
 
 // Why an image that is none of the four disks is not recognised:
 // "no identification sector" or "identification byte 0xE5".
-std::string unrecognisedReason(const Identification& id);
+std::string unrecognisedReason(const Identification& id, Language language);

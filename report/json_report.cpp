@@ -9,6 +9,9 @@
 
 namespace {
 
+// JSON is for scripts: its words are the same whatever the reader's language.
+constexpr Language SCRIPT_LANGUAGE = Language::English;
+
 const char* stateName(FileState state) {
   switch (state) {
     case FileState::Complete:
@@ -48,7 +51,7 @@ void writeRecognition(JsonWriter& json, const Identification& id) {
     json.null();
   json.key("not_recognised");
   if (id.kind == nullptr)
-    json.value(unrecognisedReason(id));
+    json.value(unrecognisedReason(id, SCRIPT_LANGUAGE));
   else
     json.null();
 }
@@ -117,7 +120,7 @@ void writeMap(JsonWriter& json, const ImageReport& image) {
   }
   json.endArray();
   json.key("key").beginArray();
-  for (const KeyEntry& entry : mapKey(image.files))
+  for (const KeyEntry& entry : mapKey(image.files, SCRIPT_LANGUAGE))
     json.beginObject()
         .key("mark")
         .value(entry.mark)
@@ -136,7 +139,7 @@ void writeImage(JsonWriter& json, const ImageReport& image, const ReportScope& s
   for (const int track : image.tracksPresent) json.value(track);
   json.endArray();
   writeFiles(json, image.files);
-  json.key("brief").value(briefVerdict(image));
+  json.key("brief").value(briefVerdict(image, SCRIPT_LANGUAGE));
   if (scope.tracks) writeTracks(json, image.tracks);
   if (scope.map) writeMap(json, image);
   json.endObject();
@@ -160,7 +163,7 @@ std::string jsonReport(const std::string& path, const FileReport& report,
   json.endArray();
   // Where the reader stopped, the end of the last image is not known.
   if (report.unreadableImage >= 0)
-    json.key("error").value(unreadableImageText(path, report));
+    json.key("error").value(unreadableImageText(path, report, SCRIPT_LANGUAGE));
   else
     json.key("trailing_bytes").value(static_cast<std::uint64_t>(report.trailingBytes));
   json.endObject();

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "catalog/catalog.h"
+
 namespace {
 
 constexpr const char* FILE_LETTERS = "abcdefghijklmnopqrstuvwxyz";
@@ -39,17 +41,21 @@ char cellMark(const MapCell& cell) {
   return sectorMark(cell.state);
 }
 
-std::vector<KeyEntry> mapKey(const std::vector<FileOutcome>& files) {
-  std::vector<KeyEntry> key = {{std::string(1, ID_SECTOR), "identification sector"}};
+std::vector<KeyEntry> mapKey(const std::vector<FileOutcome>& files, Language language) {
+  std::vector<KeyEntry> key = {
+      {std::string(1, ID_SECTOR), translate(language, "identification sector")}};
   for (std::size_t k = 0; k < files.size() && k < LETTERED_FILES; ++k)
     key.push_back({std::string(1, FILE_LETTERS[k]), files[k].cut.name});
   if (!files.empty()) {
-    key.push_back({"capital letter", "a file's sector with a read error"});
-    key.push_back({std::string(1, FILE_STOPS), "a file stops"});
+    key.push_back({translate(language, "capital letter"),
+                   translate(language, "a file's sector with a read error")});
+    key.push_back({std::string(1, FILE_STOPS), translate(language, "a file stops")});
   }
-  key.push_back({std::string(1, sectorMark(SectorState::Sector)), "sector"});
-  key.push_back({std::string(1, sectorMark(SectorState::Short)), "short sector"});
-  key.push_back({std::string(1, sectorMark(SectorState::ReadError)), "sector with a read error"});
-  key.push_back({std::string(1, sectorMark(SectorState::None)), "no sector"});
+  key.push_back({std::string(1, sectorMark(SectorState::Sector)), translate(language, "sector")});
+  key.push_back(
+      {std::string(1, sectorMark(SectorState::Short)), translate(language, "short sector")});
+  key.push_back({std::string(1, sectorMark(SectorState::ReadError)),
+                 translate(language, "sector with a read error")});
+  key.push_back({std::string(1, sectorMark(SectorState::None)), translate(language, "no sector")});
   return key;
 }

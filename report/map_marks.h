@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/language.h"
 #include "report/report_model.h"
 
 // The sector's own mark: '.', 's', 'x' or '-'.
@@ -22,4 +23,4 @@ struct KeyEntry {
 };
 
 // The entries of the map's key, in the order the text prints them.
-std::vector<KeyEntry> mapKey(const std::vector<FileOutcome>& files);
+std::vector<KeyEntry> mapKey(const std::vector<FileOutcome>& files, Language language);

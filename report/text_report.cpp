@@ -1,5 +1,6 @@
 #include "report/text_report.h"
 
+#include "catalog/catalog.h"
 #include "d88/hex_text.h"
 #include "report/brief_text.h"
 #include "report/map_marks.h"
@@ -8,56 +9,63 @@
 namespace {
 
 // ", write-protected", or the byte when it is something else; empty for 0.
-std::string writeProtectText(int writeProtect) {
+std::string writeProtectText(int writeProtect, Language language) {
   if (writeProtect == 0) return "";
-  if (writeProtect == WRITE_PROTECTED) return ", write-protected";
-  return ", write-protect byte 0x" + hexByte(writeProtect);
+  if (writeProtect == WRITE_PROTECTED) return translate(language, ", write-protected");
+  return fillIn(translate(language, ", write-protect byte 0x{0}"), {hexByte(writeProtect)});
 }
 
-std::string headerLine(const ImageReport& image) {
-  std::string line = "image " + std::to_string(image.index) + ": offset " +
-                     std::to_string(image.offset) + ", disk size " +
-                     std::to_string(image.diskSize) + ", media 0x" + hexByte(image.media) + " (" +
-                     mediaName(image.media) + "), name \"" + escapeName(image.name) + "\"" +
-                     writeProtectText(image.writeProtect);
+std::string headerLine(const ImageReport& image, Language language) {
+  std::string line = fillIn(translate(language,
+                                      "image {0}: offset {1}, disk size {2}, media 0x{3} ({4}), "
+                                      "name \"{5}\""),
+                            {std::to_string(image.index), std::to_string(image.offset),
+                             std::to_string(image.diskSize), hexByte(image.media),
+                             translate(language, mediaName(image.media)), escapeName(image.name)}) +
+                     writeProtectText(image.writeProtect, language);
   if (image.inFile < image.diskSize)
-    line += ", only " + std::to_string(image.inFile) + " of its " + std::to_string(image.diskSize) +
-            " bytes in the file";
+    line += fillIn(translate(language, ", only {0} of its {1} bytes in the file"),
+                   {std::to_string(image.inFile), std::to_string(image.diskSize)});
   return line + "\n";
 }
 
-std::string recognitionLine(const Identification& id) {
-  if (id.kind != nullptr) return std::string("  recognised as ") + id.kind->displayName + "\n";
-  std::string line = "  not recognised: " + unrecognisedReason(id);
+std::string recognitionLine(const Identification& id, Language language) {
+  if (id.kind != nullptr)
+    return "  " + fillIn(translate(language, "recognised as {0}"), {id.kind->displayName}) + "\n";
+  std::string line =
+      "  " + fillIn(translate(language, "not recognised: {0}"), {unrecognisedReason(id, language)});
   if (id.bytesRead == 0)
-    line += " (track " + std::to_string(ID_TRACK) + ", C " + std::to_string(ID_C) + " H " +
-            std::to_string(ID_H) + " R " + std::to_string(ID_R) + " N " + std::to_string(ID_N) +
-            ")";
+    line += fillIn(translate(language, " (track {0}, C {1} H {2} R {3} N {4})"),
+                   {std::to_string(ID_TRACK), std::to_string(ID_C), std::to_string(ID_H),
+                    std::to_string(ID_R), std::to_string(ID_N)});
   return line + "\n";
 }
 
-std::string fileStateText(const FileOutcome& file) {
+std::string fileStateText(const FileOutcome& file, Language language) {
   switch (file.state) {
     case FileState::Complete:
-      return "complete";
+      return translate(language, "complete");
     case FileState::Damaged:
-      return "damaged, " + std::to_string(file.readable) + " of " +
-             std::to_string(file.cut.entry.length) + " bytes readable";
+      return fillIn(translate(language, "damaged, {0} of {1} bytes readable"),
+                    {std::to_string(file.readable), std::to_string(file.cut.entry.length)});
     default:
-      return "not cut, first sector missing";
+      return translate(language, "not cut, first sector missing");
   }
 }
 
 // "  file MUS206: track 41 R 4, 1280 bytes: damaged, 512 of 1280 bytes readable\n",
 // with "; read errors in 2 of 2 sectors" before the line feed when the
 // dumping drive could not read some of them.
-std::string fileLine(const FileOutcome& file) {
+std::string fileLine(const FileOutcome& file, Language language) {
   const CutEntry& entry = file.cut.entry;
-  std::string line = std::string("  file ") + file.cut.name + ": track " +
-                     std::to_string(entry.track) + " R " + std::to_string(entry.sector) + ", " +
-                     std::to_string(entry.length) + " bytes: " + fileStateText(file);
-  if (file.readErrors > 0) line += "; " + readErrorWords(file);
-  return line + "\n";
+  std::string state = fileStateText(file, language);
+  if (file.readErrors > 0)
+    state = fillIn(translate(language, "{0}; {1}"), {state, readErrorWords(file, language)});
+  return "  " +
+         fillIn(translate(language, "file {0}: track {1} R {2}, {3} bytes: {4}"),
+                {file.cut.name, std::to_string(entry.track), std::to_string(entry.sector),
+                 std::to_string(entry.length), state}) +
+         "\n";
 }
 
 // What is unusual about a record, as "[st=B0,del]"; empty when nothing is.
@@ -79,12 +87,13 @@ std::string recordTags(const SectorHeader& record) {
   return tags.empty() ? "" : "[" + tags + "]";
 }
 
-std::string trackLine(const TrackRecords& track) {
+std::string trackLine(const TrackRecords& track, Language language) {
   const std::size_t count = track.records.size();
-  std::string line = "    track " + std::to_string(track.track) + " (C " +
-                     std::to_string(cylinderOf(track.track)) + " H " +
-                     std::to_string(headOf(track.track)) + "): " + std::to_string(count) +
-                     (count == 1 ? " sector" : " sectors");
+  std::string line =
+      "    " + fillIn(translatePlural(language, "track {0} (C {1} H {2}): {3} sector",
+                                      "track {0} (C {1} H {2}): {3} sectors", count),
+                      {std::to_string(track.track), std::to_string(track.track / 2),
+                       std::to_string(track.track % 2), std::to_string(count)});
   for (std::size_t i = 0; i < count; ++i) {
     const SectorHeader& record = track.records[i];
     line += (i == 0 ? ": " : " ") + std::to_string(record.c) + "/" + std::to_string(record.h) +
@@ -109,46 +118,54 @@ std::string mapRows(const SectorMap& map) {
   return rows;
 }
 
-std::string keyLine(const std::vector<FileOutcome>& files) {
-  std::string line = "  key:";
-  bool first = true;
-  for (const KeyEntry& entry : mapKey(files)) {
-    line += (first ? " " : ", ") + entry.mark + " " + entry.meaning;
-    first = false;
+std::string keyLine(const std::vector<FileOutcome>& files, Language language) {
+  std::string entries;
+  for (const KeyEntry& entry : mapKey(files, language)) {
+    const std::string item = entry.mark + " " + entry.meaning;
+    entries = entries.empty() ? item : fillIn(translate(language, "{0}, {1}"), {entries, item});
   }
-  return line + "\n";
+  return "  " + fillIn(translate(language, "key: {0}"), {entries}) + "\n";
 }
 
-std::string mapText(const ImageReport& image) {
-  return "  map of R " + std::to_string(FIRST_SECTOR) + "-" + std::to_string(LAST_SECTOR) + ", N " +
-         std::to_string(CUT_SIZE_CODE) + ", a row per cylinder: head 0, head 1\n" +
-         mapRows(image.map) + keyLine(image.files);
+std::string mapText(const ImageReport& image, Language language) {
+  return "  " +
+         fillIn(translate(language, "map of R {0}-{1}, N {2}, a row per cylinder: head 0, head 1"),
+                {std::to_string(FIRST_SECTOR), std::to_string(LAST_SECTOR),
+                 std::to_string(CUT_SIZE_CODE)}) +
+         "\n" + mapRows(image.map) + keyLine(image.files, language);
 }
 
 }  // namespace
 
-std::string unreadableImageText(const std::string& path, const FileReport& report) {
+std::string unreadableImageText(const std::string& path, const FileReport& report,
+                                Language language) {
   if (report.unreadableImage < 0) return "";
-  return "cannot read image " + std::to_string(report.unreadableImage) + " of " + path;
+  return fillIn(translate(language, "cannot read image {0} of {1}"),
+                {std::to_string(report.unreadableImage), path});
 }
 
-std::string textImage(const ImageReport& image, const ReportScope& scope) {
-  std::string text = headerLine(image) + recognitionLine(image.id) +
-                     "  tracks: " + std::to_string(image.tracksPresent.size()) + " present, " +
-                     formatRanges(image.tracksPresent) + "\n";
-  for (const FileOutcome& file : image.files) text += fileLine(file);
+std::string textImage(const ImageReport& image, const ReportScope& scope, Language language) {
+  std::string text = headerLine(image, language) + recognitionLine(image.id, language) + "  " +
+                     fillIn(translate(language, "tracks: {0} present, {1}"),
+                            {std::to_string(image.tracksPresent.size()),
+                             formatRanges(image.tracksPresent, language)}) +
+                     "\n";
+  for (const FileOutcome& file : image.files) text += fileLine(file, language);
   if (scope.tracks)
-    for (const TrackRecords& track : image.tracks) text += trackLine(track);
-  if (scope.map) text += mapText(image);
+    for (const TrackRecords& track : image.tracks) text += trackLine(track, language);
+  if (scope.map) text += mapText(image, language);
   return text;
 }
 
-std::string textReport(const FileReport& report, const ReportScope& scope) {
-  if (report.images.empty() && report.unreadableImage < 0) return "no images\n";
+std::string textReport(const FileReport& report, const ReportScope& scope, Language language) {
+  if (report.images.empty() && report.unreadableImage < 0)
+    return translate(language, "no images") + std::string("\n");
   std::string text;
-  for (const ImageReport& image : report.images) text += textImage(image, scope);
+  for (const ImageReport& image : report.images) text += textImage(image, scope, language);
   if (report.trailingBytes > 0 && report.unreadableImage < 0)
-    text += "trailing: " + std::to_string(report.trailingBytes) + " bytes after image " +
-            std::to_string(report.images.back().index) + " are not read\n";
+    text +=
+        fillIn(translate(language, "trailing: {0} bytes after image {1} are not read"),
+               {std::to_string(report.trailingBytes), std::to_string(report.images.back().index)}) +
+        "\n";
   return text;
 }

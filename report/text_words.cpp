@@ -1,5 +1,6 @@
 #include "report/text_words.h"
 
+#include "catalog/catalog.h"
 #include "d88/hex_text.h"
 
 std::string escapeName(const std::string& name) {
@@ -42,12 +43,12 @@ const char* mediaName(int mediaType) {
     case 0x40:
       return "1DD";
     default:
-      return "unknown";
+      return catalogMessage("unknown");
   }
 }
 
-std::string formatRanges(const std::vector<int>& numbers) {
-  if (numbers.empty()) return "none";
+std::string formatRanges(const std::vector<int>& numbers, Language language) {
+  if (numbers.empty()) return translate(language, "none");
   std::string text;
   for (std::size_t i = 0; i < numbers.size();) {
     std::size_t last = i;

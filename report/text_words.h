@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/language.h"
+
 // A disk name with printable ASCII as it is, `"` and `\` escaped with a
 // backslash and every other byte as \xNN.
 std::string escapeName(const std::string& name);
@@ -13,8 +15,8 @@ std::string escapeName(const std::string& name);
 // every other byte as it is (a UTF-8 name stays readable).
 std::string printablePath(const std::string& path);
 
-// "2D", "2DD", "2HD", "1D", "1DD" or "unknown".
+// "2D", "2DD", "2HD", "1D", "1DD" or "unknown", a message of the catalog.
 const char* mediaName(int mediaType);
 
 // Ascending numbers as ranges: "0-3, 5, 8-79"; "none" when there are none.
-std::string formatRanges(const std::vector<int>& numbers);
+std::string formatRanges(const std::vector<int>& numbers, Language language);

@@ -2,6 +2,7 @@
 """Checks the message catalog against itself and against the code.
 
 usage: catalog_check.py SOURCE_DIR [CATALOG_JA.json]
+       catalog_check.py --update SOURCE_DIR
 
 Fails when a message of po/d88cut.pot has no Japanese in po/ja.po (or a
 fuzzy one), when po/ja.po holds a message the template lacks, when a
@@ -12,6 +13,10 @@ translatePlural() and catalogMessage() in C++, of t() and tn() in the page's
 JavaScript, and the data-msg attributes of its HTML. With the build's
 CATALOG_JA.json, also when the build's table is not every translation of
 po/ja.po, character for character.
+
+--update writes po/d88cut.pot afresh from the code, its messages in the order
+of the code, and brings po/ja.po into the same order: a new message gets an
+empty translation (which the check then asks for), one the code dropped goes.
 """
 import json
 import re
@@ -161,28 +166,35 @@ def messages_of_calls(text, names, quotes, takes_language):
 
 
 def code_messages(source):
+    """{msgid: (msgid_plural or None, file)} in the order of the code."""
     found = {}
     for folder in CPP_DIRS:
         for path in sorted((source / folder).rglob("*")):
             if "node_modules" in path.parts or "tests" in path.parts:
                 continue
             if path.suffix in (".cpp", ".h"):
-                found.update(
-                    messages_of_calls(
-                        path.read_text(encoding="utf-8"),
-                        ["translate", "translatePlural", "catalogMessage"],
-                        '"',
-                        {"translate": True, "translatePlural": True, "catalogMessage": False},
-                    )
+                calls = messages_of_calls(
+                    path.read_text(encoding="utf-8"),
+                    ["translate", "translatePlural", "catalogMessage"],
+                    '"',
+                    {"translate": True, "translatePlural": True, "catalogMessage": False},
                 )
+                add(found, calls, path.relative_to(source))
     for path in sorted((source / "web" / "page").glob("*.js")):
-        found.update(
-            messages_of_calls(path.read_text(encoding="utf-8"), ["t", "tn"], "'\"", {"t": True, "tn": True})
-        )
+        calls = messages_of_calls(path.read_text(encoding="utf-8"), ["t", "tn"], "'\"", {"t": True, "tn": True})
+        add(found, calls, path.relative_to(source))
     for path in sorted((source / "web" / "page").glob("*.html")):
+        calls = {}
         for match in re.finditer(r'\bdata-msg(?:-[\w-]+)?="([^"]*)"', path.read_text(encoding="utf-8")):
-            found[match.group(1).replace("&quot;", '"').replace("&amp;", "&")] = None
+            calls[match.group(1).replace("&quot;", '"').replace("&amp;", "&")] = None
+        add(found, calls, path.relative_to(source))
     return found
+
+
+def add(found, calls, path):
+    for msgid, plural in calls.items():
+        if msgid not in found:
+            found[msgid] = (plural, path.as_posix())
 
 
 def placeholders(text):
@@ -207,8 +219,8 @@ def check(source):
                 problems.append(f"the Japanese of {msgid!r} has {placeholders(form)}, the English {english}")
         if msgid not in code:
             problems.append(f"no code uses {msgid!r}")
-        elif code[msgid] != entry.plural:
-            problems.append(f"the code's plural of {msgid!r} is {code[msgid]!r}, the template's {entry.plural!r}")
+        elif code[msgid][0] != entry.plural:
+            problems.append(f"the code's plural of {msgid!r} is {code[msgid][0]!r}, the template's {entry.plural!r}")
     for msgid in japanese:
         if msgid not in template:
             problems.append(f"po/ja.po has {msgid!r}, which the template lacks")
@@ -229,7 +241,45 @@ def check_table(source, table_path):
     ]
 
 
+def po_string(keyword, text):
+    escaped = text.replace("\\", "\\\\").replace('"', '\\"').replace("\t", "\\t")
+    lines = escaped.split("\n")
+    pieces = [line + "\\n" for line in lines[:-1]] + ([lines[-1]] if lines[-1] else [])
+    if len(pieces) <= 1:
+        return f'{keyword} "{pieces[0] if pieces else ""}"\n'
+    return f'{keyword} ""\n' + "".join(f'"{piece}"\n' for piece in pieces)
+
+
+def header_of(path):
+    """The comments and header entry of a PO file: all before its second msgid."""
+    text = path.read_text(encoding="utf-8")
+    second = [m.start() for m in re.finditer(r"^msgid ", text, re.M)][1:2]
+    head = text[: second[0]] if second else text
+    return head.rstrip("\n") + "\n"
+
+
+def update(source):
+    code = code_messages(source)
+    japanese = read_po(source / "po" / "ja.po")
+    template_text = [header_of(source / "po" / "d88cut.pot")]
+    japanese_text = [header_of(source / "po" / "ja.po")]
+    for msgid, (plural, path) in code.items():
+        entry = f"\n#: {path}\n" + po_string("msgid", msgid)
+        if plural is not None:
+            entry += po_string("msgid_plural", plural)
+        template_text.append(entry + (po_string("msgstr[0]", "") + po_string("msgstr[1]", "") if plural is not None else po_string("msgstr", "")))
+        ja = japanese.get(msgid)
+        translation = ja.msgstr[0] if ja and ja.msgstr else ""
+        fuzzy = "#, fuzzy\n" if ja and ja.fuzzy else ""
+        japanese_text.append(entry.replace(f"#: {path}\n", f"#: {path}\n{fuzzy}") + po_string("msgstr[0]" if plural is not None else "msgstr", translation))
+    (source / "po" / "d88cut.pot").write_text("".join(template_text), encoding="utf-8")
+    (source / "po" / "ja.po").write_text("".join(japanese_text), encoding="utf-8")
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--update":
+        update(Path(sys.argv[2]))
+        return
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__.strip().splitlines()[2])
     problems = check(Path(sys.argv[1]))

@@ -33,7 +33,7 @@ TEST(ImageReport, TrackNumbersBecomeRanges) {
       {{0, 2, 4}, "0, 2, 4"},
       {{162, 163}, "162-163"},
   };
-  for (const auto& c : cases) EXPECT_EQ(formatRanges(c.numbers), c.expected);
+  for (const auto& c : cases) EXPECT_EQ(formatRanges(c.numbers, Language::English), c.expected);
 }
 
 TEST(ImageReport, MediaTypesHaveNames) {

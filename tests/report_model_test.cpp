@@ -169,8 +169,11 @@ TEST(ReportModel, AnImageThatCannotBeSelectedIsAnError) {
   const std::string images = wholeJson.substr(0, wholeJson.find(",\"trailing_bytes\":"));
   EXPECT_EQ(jsonReport(path, stopped, scope),
             images + ",\"error\":\"cannot read image 1 of " + path + "\"}\n");
-  EXPECT_EQ(textReport(stopped, scope), textImage(whole.images[0], scope)) << "no trailing line";
-  EXPECT_EQ(unreadableImageText(path, stopped), "cannot read image 1 of " + path);
+  EXPECT_EQ(textReport(stopped, scope, Language::English),
+            textImage(whole.images[0], scope, Language::English))
+      << "no trailing line";
+  EXPECT_EQ(unreadableImageText(path, stopped, Language::English),
+            "cannot read image 1 of " + path);
 }
 
 TEST(JsonWriter, EscapesWhatJsonMustAndReplacesWhatIsNotUtf8) {

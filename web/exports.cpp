@@ -3,6 +3,7 @@
 // the caller reads with the reply_ functions and then frees.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,12 +30,15 @@ struct Reply {
 
 extern "C" {
 
-// Parts: the JSON line, the text report.
+// Parts: the JSON line, the text report in the language of tag `lang`
+// ("en", "ja").
 Reply* d88_inspect(const char* name, std::size_t nameLength, const unsigned char* data,
-                   std::size_t size, int tracks, int map) {
+                   std::size_t size, int tracks, int map, const char* lang,
+                   std::size_t langLength) {
   auto* reply = new Reply;
   reply->inspection =
-      inspect(std::string(name, nameLength), data, size, ReportScope{tracks != 0, map != 0});
+      inspect(std::string(name, nameLength), data, size, ReportScope{tracks != 0, map != 0},
+              languageOfTag(std::string_view(lang, langLength)));
   reply->add(reply->inspection.json);
   reply->add(reply->inspection.text);
   return reply;
@@ -56,8 +60,10 @@ Reply* d88_cut(const unsigned char* data, std::size_t size) {
 
 // `table` holds four words per dump: its name's address and length, its
 // bytes' address and length. Parts: the report, the error (empty for none),
-// the merged bytes, and "1" when they were written.
-Reply* d88_merge(const std::uint32_t* table, int count, const char* out, std::size_t outLength) {
+// the merged bytes, and "1" when they were written; the report and the error
+// in the language of tag `lang`.
+Reply* d88_merge(const std::uint32_t* table, int count, const char* out, std::size_t outLength,
+                 const char* lang, std::size_t langLength) {
   std::vector<Dump> dumps;
   for (int k = 0; k < count; ++k) {
     const std::uint32_t* row = table + 4 * k;
@@ -67,7 +73,8 @@ Reply* d88_merge(const std::uint32_t* table, int count, const char* out, std::si
   static const std::string WRITTEN = "1";
   static const std::string NOT_WRITTEN;
   auto* reply = new Reply;
-  reply->merge = merge(dumps, std::string(out, outLength));
+  reply->merge =
+      merge(dumps, std::string(out, outLength), languageOfTag(std::string_view(lang, langLength)));
   reply->status = reply->merge.status;
   reply->add(reply->merge.report);
   reply->add(reply->merge.error);

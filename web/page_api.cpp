@@ -13,13 +13,13 @@
 #include "report/text_report.h"
 
 Inspection inspect(const std::string& name, const unsigned char* data, std::size_t size,
-                   const ReportScope& scope) {
+                   const ReportScope& scope, Language language) {
   D88Reader reader;
   reader.openMemory(data, size);
   const FileReport report = reportFile(reader, scope);
   Inspection inspection;
   inspection.json = jsonReport(name, report, scope);
-  inspection.text = textReport(report, scope);
+  inspection.text = textReport(report, scope, language);
   return inspection;
 }
 
@@ -48,7 +48,7 @@ MergeResult failed(const std::string& message) {
 
 }  // namespace
 
-MergeResult merge(const std::vector<Dump>& dumps, const std::string& out) {
+MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Language language) {
   std::vector<D88Reader> readers(dumps.size());
   std::vector<std::string> names;
   for (std::size_t k = 0; k < dumps.size(); ++k) {
@@ -67,9 +67,9 @@ MergeResult merge(const std::vector<Dump>& dumps, const std::string& out) {
     merged.insert(merged.end(), bytes.begin(), bytes.end());
   };
   MergeRun images;
-  if (!mergeImages(readers, names, write, images, reason)) return failed(reason);
+  if (!mergeImages(readers, names, language, write, images, reason)) return failed(reason);
   MergeResult run;
-  run.report = images.report + wroteLine(out);
+  run.report = images.report + wroteLine(out, language);
   run.bytes = std::move(merged);
   run.written = true;
   run.status = images.status();

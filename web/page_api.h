@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/language.h"
 #include "report/report_model.h"
 #include "web/memory_output.h"
 
@@ -15,9 +16,10 @@ struct Inspection {
   std::string text;  // what d88info prints for it alone
 };
 
-// d88info [--json] [--tracks] [--map] NAME, with `scope` for the options.
+// d88info [--json] [--tracks] [--map] NAME, with `scope` for the options;
+// the text in `language`, the JSON the same in every language.
 Inspection inspect(const std::string& name, const unsigned char* data, std::size_t size,
-                   const ReportScope& scope);
+                   const ReportScope& scope, Language language);
 
 struct CutRun {
   std::string out;  // d88cut's standard output bytes
@@ -44,5 +46,5 @@ struct MergeResult {
 };
 
 // d88merge -o OUT NAME..., with `out` the name of the merged file; at
-// least one dump.
-MergeResult merge(const std::vector<Dump>& dumps, const std::string& out);
+// least one dump. The report and the error are in `language`.
+MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Language language);

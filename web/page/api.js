@@ -1,6 +1,7 @@
 // window.d88cut: the page's interface, on which its UI is built. Each call
 // takes {name, bytes} objects (bytes a Uint8Array) and returns a Promise.
 /* global WORKER_SOURCE, D88CUT_VERSION */
+import { LANGUAGES } from './words.js';
 
 const workerUrl = URL.createObjectURL(new Blob([WORKER_SOURCE], { type: 'text/javascript' }));
 
@@ -82,6 +83,11 @@ function checkFile(file) {
   return { name: file.name, bytes: file.bytes };
 }
 
+function checkLanguage(lang) {
+  if (!LANGUAGES.some((l) => l.lang === lang)) throw new TypeError(`lang is one of ${LANGUAGES.map((l) => `'${l.lang}'`).join(', ')}`);
+  return lang;
+}
+
 // STEM-merged.d88, STEM the first dump's name without its extension.
 export function mergedName(firstName) {
   const dot = firstName.lastIndexOf('.');
@@ -92,9 +98,15 @@ export const d88cut = {
   version: D88CUT_VERSION,
   ready: startWorker(),
   // {json, text}: what d88info --json [--tracks] [--map] and d88info
-  // [--tracks] [--map] print for the file, line feeds included.
-  async inspect(file, { tracks = false, map = false } = {}) {
-    const { json, text } = await run('inspect', { file: checkFile(file), tracks: !!tracks, map: !!map });
+  // [--tracks] [--map] print for the file, line feeds included; the text in
+  // `lang` ('en' or 'ja', as under LANG=ja_JP.UTF-8), the JSON in none.
+  async inspect(file, { tracks = false, map = false, lang = 'en' } = {}) {
+    const { json, text } = await run('inspect', {
+      file: checkFile(file),
+      tracks: !!tracks,
+      map: !!map,
+      lang: checkLanguage(lang),
+    });
     return { json: utf8.decode(json), text: utf8.decode(text) };
   },
   // {stdout, stderr, status, files: [{name, bytes}]}: what d88cut prints and
@@ -103,10 +115,11 @@ export const d88cut = {
     return run('cut', { file: checkFile(file) });
   },
   // {status, report, error, bytes}: d88merge -o STEM-merged.d88 NAME...;
-  // error and bytes null where d88merge gives none.
-  async merge(files) {
+  // error and bytes null where d88merge gives none; the report and the
+  // error in `lang`.
+  async merge(files, { lang = 'en' } = {}) {
     const dumps = Array.from(files || [], checkFile);
     if (dumps.length === 0) throw new TypeError('merge takes one or more dumps');
-    return run('merge', { files: dumps, out: mergedName(dumps[0].name) });
+    return run('merge', { files: dumps, out: mergedName(dumps[0].name), lang: checkLanguage(lang) });
   },
 };

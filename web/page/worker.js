@@ -33,18 +33,21 @@ const utf8 = new TextEncoder();
 const text = new TextDecoder();
 
 const jobs = {
-  inspect(module, { file, tracks, map }) {
+  inspect(module, { file, tracks, map, lang }) {
     const name = utf8.encode(file.name);
     const nameAt = place(module, name);
     const bytesAt = place(module, file.bytes);
+    const language = utf8.encode(lang);
+    const languageAt = place(module, language);
     try {
       const { parts } = takeReply(
         module,
-        module._d88_inspect(nameAt, name.length, bytesAt, file.bytes.length, tracks ? 1 : 0, map ? 1 : 0),
+        module._d88_inspect(nameAt, name.length, bytesAt, file.bytes.length, tracks ? 1 : 0, map ? 1 : 0, languageAt, language.length),
       );
       // Decoded by the page, so that the text crosses over as bytes, moved and not copied.
       return { json: parts[0], text: parts[1] };
     } finally {
+      module._free(languageAt);
       module._free(bytesAt);
       module._free(nameAt);
     }
@@ -60,7 +63,7 @@ const jobs = {
       module._free(bytesAt);
     }
   },
-  merge(module, { files, out }) {
+  merge(module, { files, out, lang }) {
     const placed = [];
     try {
       const table = new Uint32Array(files.length * 4);
@@ -77,7 +80,13 @@ const jobs = {
       const outName = utf8.encode(out);
       const outAt = place(module, outName);
       placed.push(outAt);
-      const { status, parts } = takeReply(module, module._d88_merge(tableAt, files.length, outAt, outName.length));
+      const language = utf8.encode(lang);
+      const languageAt = place(module, language);
+      placed.push(languageAt);
+      const { status, parts } = takeReply(
+        module,
+        module._d88_merge(tableAt, files.length, outAt, outName.length, languageAt, language.length),
+      );
       return {
         status,
         report: text.decode(parts[0]),

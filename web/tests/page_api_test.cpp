@@ -72,8 +72,8 @@ TEST_F(PageApi, InspectIsWhatD88infoPrints) {
       const RunResult text = runD88info(options, dir_.path());
       options.insert(options.begin(), "--json");
       const RunResult json = runD88info(options, dir_.path());
-      const Inspection inspection =
-          inspect(fixture.name, fixture.bytes.data(), fixture.bytes.size(), scope);
+      const Inspection inspection = inspect(fixture.name, fixture.bytes.data(),
+                                            fixture.bytes.size(), scope, Language::English);
       EXPECT_EQ(inspection.text, text.out);
       EXPECT_EQ(inspection.json, json.out);
     }
@@ -127,7 +127,7 @@ TEST_F(PageApi, MergeIsWhatD88mergePrintsAndWrites) {
     for (const std::string& name : list)
       ASSERT_TRUE(writeFile(folder.file(name), file(name).bytes));
     const RunResult run = runD88merge(args, folder.path());
-    const MergeResult page = merge(dumps, "out.d88");
+    const MergeResult page = merge(dumps, "out.d88", Language::English);
     EXPECT_EQ(page.report, run.out);
     EXPECT_EQ(page.error, run.err);
     EXPECT_EQ(page.status, run.status);
