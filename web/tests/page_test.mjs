@@ -673,10 +673,21 @@ test('a disabled control looks disabled', async () => {
   for (const look of disabled) assert.ok(!enabled.has(look), `a disabled move button differs from an enabled one: ${look}`);
 });
 
-test('the card as the README shows it', { skip: !screenshot && 'no --screenshot PNG' }, async () => {
-  await press('[data-file="a1.d88"] [data-action="text"]');  // hides the text again
-  await page.hover('[data-file="a1.d88"] td.cell.s-error');
-  await (await page.$('[data-file="a1.d88"]')).screenshot({ path: screenshot });
+test('the page as the README shows it: the overview and a merge group', { skip: !screenshot && 'no --screenshot PNG' }, async () => {
+  const tab = await openPage({ width: 1100, height: 900 });
+  const folder = join(inputs, 'examples');
+  const files = ['a1.d88', 'a2.d88', 'a-bad.d88', 'disks/b.d88', 'b-crc.d88', 'disks/game.d88'];
+  await (await tab.$('input[type=file]')).uploadFile(...files.map((f) => join(folder, f)));
+  await tab.waitForFunction((count) => document.querySelectorAll('[data-file] [data-action="text"]').length === count, {}, files.length);
+  await mergeThrough('Disk A', ['a1.d88', 'a-bad.d88', 'a2.d88'], tab);
+  await tab.waitForSelector(`${group('Disk A')} [data-file="a1-merged.d88"] [data-action="text"]`);
+  const clip = await tab.evaluate((scope) => {
+    const top = document.querySelector('#overview').getBoundingClientRect().top + window.scrollY;
+    const bottom = document.querySelector(`${scope} .merge-result`).getBoundingClientRect().bottom + window.scrollY;
+    const { left, right } = document.querySelector('main').getBoundingClientRect();
+    return { x: left - 8, y: top - 8, width: right - left + 16, height: bottom - top + 16 };
+  }, group('Disk A'));
+  await tab.screenshot({ path: screenshot, clip, captureBeyondViewport: true });
 });
 
 test('the layout holds at 360 px and follows a dark colour scheme', async () => {
