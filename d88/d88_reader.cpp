@@ -167,12 +167,6 @@ int D88Reader::listSectorIds(int track, unsigned char* out, int outLength) {
   return written;
 }
 
-std::vector<StoredSector> D88Reader::readTrack(int track, int maxRecords) {
-  std::vector<StoredSector> records;
-  readTrack(track, records, maxRecords);
-  return records;
-}
-
 void D88Reader::readTrack(int track, std::vector<StoredSector>& records, int maxRecords) {
   std::size_t count = 0;
   walkTrack(track, [&](const unsigned char* header, const SectorHeader& record,

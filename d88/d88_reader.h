@@ -80,8 +80,7 @@ class D88Reader {
 
   // The records of a track in stored order, as listSectorIds walks them, at
   // most maxRecords of them, each with its header and data bytes.
-  std::vector<StoredSector> readTrack(int track, int maxRecords = MAX_TRACK_RECORDS);
-  // The same into `records`, whose buffers are used again.
+  // They go into `records`, whose buffers are used again.
   void readTrack(int track, std::vector<StoredSector>& records, int maxRecords = MAX_TRACK_RECORDS);
 
   // Whether a track of the selected image can be read at all: its offset is

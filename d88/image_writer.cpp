@@ -38,8 +38,9 @@ bool ImageWriter::addTrack(int track, const std::vector<const StoredSector*>& re
   return true;
 }
 
-std::vector<unsigned char> ImageWriter::finish() {
-  if (failed_) return {};
+bool ImageWriter::finish(std::vector<unsigned char>& image) {
+  if (failed_) return false;
   writeLe32(bytes_.data() + DISK_SIZE_OFFSET, static_cast<std::uint32_t>(bytes_.size()));
-  return std::move(bytes_);
+  image = std::move(bytes_);
+  return true;
 }

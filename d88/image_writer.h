@@ -22,8 +22,9 @@ class ImageWriter {
   // track holds more than 65,535 records; the image is then of no use.
   bool addTrack(int track, const std::vector<const StoredSector*>& records);
 
-  // The image, with its disk size set; empty when an addTrack failed.
-  std::vector<unsigned char> finish();
+  // Hands over the image, with its disk size set, in `image`. False, with
+  // `image` untouched, when an addTrack failed.
+  bool finish(std::vector<unsigned char>& image);
 
  private:
   std::vector<unsigned char> bytes_;

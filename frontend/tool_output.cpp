@@ -9,6 +9,10 @@
 
 namespace {
 
+// A flush that fails leaves standard output's error flag set, which
+// finishRun reports as the run ends.
+void flushStandardOutput() { static_cast<void>(std::fflush(stdout)); }
+
 // A message that cannot be written has nowhere left to be told, so the
 // result of the write is not looked at.
 void toStandardError(const std::string& text) { static_cast<void>(writeText(stderr, text)); }
@@ -16,12 +20,12 @@ void toStandardError(const std::string& text) { static_cast<void>(writeText(stde
 }  // namespace
 
 void writeError(const std::string& text) {
-  std::fflush(stdout);
+  flushStandardOutput();
   toStandardError(text);
 }
 
 void writeErrorBytes(const std::string& bytes) {
-  std::fflush(stdout);
+  flushStandardOutput();
   static_cast<void>(writeBytes(stderr, bytes.data(), bytes.size()));  // as toStandardError's
 }
 

@@ -59,12 +59,18 @@ bool sameCopy(const StoredSector& a, const StoredSector& b) {
   return std::memcmp(left, right, sizeof left) == 0 && a.data == b.data;
 }
 
+std::vector<StoredSector> recordsOf(D88Reader& reader, int track) {
+  std::vector<StoredSector> records;
+  reader.readTrack(track, records);
+  return records;
+}
+
 void checkTrack(D88Reader& merged, std::vector<D88Reader>& dumps, int track,
                 const std::vector<MergedRecord>& outcomes) {
-  const std::vector<StoredSector> records = merged.readTrack(track);
+  const std::vector<StoredSector> records = recordsOf(merged, track);
   require(records.size() == outcomes.size());
   std::vector<std::vector<StoredSector>> held;
-  for (D88Reader& dump : dumps) held.push_back(dump.readTrack(track));
+  for (D88Reader& dump : dumps) held.push_back(recordsOf(dump, track));
   for (std::size_t i = 0; i < records.size(); ++i) {
     const SectorHeader fields = records[i].fields();
     require(fields.count == static_cast<int>(records.size()));
@@ -113,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // merging that track again here.
     for (int t = 0; t < MAX_TRACKS; ++t) {
       std::vector<std::vector<StoredSector>> tracks;
-      for (D88Reader& dump : dumps) tracks.push_back(dump.readTrack(t));
+      for (D88Reader& dump : dumps) tracks.push_back(recordsOf(dump, t));
       checkTrack(merged[0], dumps, t, mergeTrack(tracks).outcomes);
     }
     const ImageMerge again = mergeImage(merged, i);

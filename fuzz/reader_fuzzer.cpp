@@ -79,7 +79,8 @@ void checkAgainstListing(D88Reader& reader, int track, const std::vector<StoredS
 }
 
 void exerciseTrack(D88Reader& reader, int track, Choices& choices) {
-  const std::vector<StoredSector> records = reader.readTrack(track);
+  std::vector<StoredSector> records;
+  reader.readTrack(track, records);
   require(records.size() <= static_cast<std::size_t>(MAX_TRACK_RECORDS));
   for (std::size_t i = 0; i < records.size() && i < 16; ++i)
     checkAgainstListing(reader, track, records, records[i]);

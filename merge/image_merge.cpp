@@ -4,14 +4,14 @@
 
 namespace {
 
-void countVerdicts(ImageMerge& image, const TrackMerge& merged) {
+void countSettlements(ImageMerge& image, const TrackMerge& merged) {
   for (const MergedRecord& record : merged.outcomes)
-    ++image.counts[static_cast<std::size_t>(record.verdict)];
+    ++image.counts[static_cast<std::size_t>(record.settlement)];
 }
 
 void keepNotClean(ImageMerge& image, int track, const TrackMerge& merged) {
   for (const MergedRecord& record : merged.outcomes)
-    if (record.verdict != Verdict::Clean) image.notClean.push_back({track, record});
+    if (record.settlement != Settlement::Clean) image.notClean.push_back({track, record});
 }
 
 // For each later dump, the records that it and the first dump both hold a
@@ -45,13 +45,13 @@ ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
   for (int t = 0; t < MAX_TRACKS; ++t) {
     for (std::size_t k = 0; k < dumps.size(); ++k) dumps[k].readTrack(t, tracks[k]);
     const TrackMerge merged = mergeTrack(tracks);
-    countVerdicts(image, merged);
+    countSettlements(image, merged);
     keepNotClean(image, t, merged);
     tallyAgreement(image, merged);
-    // A track that does not fit makes finish() give no image, which the
-    // merge then refuses to write, so each track's own answer adds nothing.
+    // A track that does not fit fails finish() as well, which tells it for
+    // the whole image; the records are still counted for the report.
     static_cast<void>(writer.addTrack(t, merged.records));
   }
-  image.bytes = writer.finish();
+  image.tooLarge = !writer.finish(image.bytes);
   return image;
 }

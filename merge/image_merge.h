@@ -23,7 +23,8 @@ struct Agreement {
 
 struct ImageMerge {
   std::vector<unsigned char> bytes;      // the merged image; empty when it cannot be written
-  std::array<int, 5> counts = {};        // records by Verdict
+  bool tooLarge = false;                 // beyond what the format's sizes can hold
+  std::array<int, 5> counts = {};        // records by Settlement
   std::vector<ReportedRecord> notClean;  // in track order, then each track's order
   std::vector<Agreement> agreement;      // one per dump; the first dump's is empty
   int unreadable = -1;                   // a dump whose image could not be selected: no merge

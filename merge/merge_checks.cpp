@@ -10,7 +10,7 @@ bool imageWritable(const ImageMerge& image, int index, const std::vector<std::st
     return false;
   }
   if (!sectorsAgree(image, index, names, reason)) return false;
-  if (image.bytes.empty()) {
+  if (image.tooLarge) {
     reason = "image " + std::to_string(index) + " would be too large for a D88 image";
     return false;
   }
@@ -18,6 +18,6 @@ bool imageWritable(const ImageMerge& image, int index, const std::vector<std::st
 }
 
 bool unsettled(const ImageMerge& image) {
-  return image.counts[static_cast<std::size_t>(Verdict::Contested)] > 0 ||
-         image.counts[static_cast<std::size_t>(Verdict::Unresolved)] > 0;
+  return image.counts[static_cast<std::size_t>(Settlement::Contested)] > 0 ||
+         image.counts[static_cast<std::size_t>(Settlement::Unresolved)] > 0;
 }

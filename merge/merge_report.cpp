@@ -16,7 +16,7 @@ std::string joined(const Names& words, Language language) {
   return text;
 }
 
-std::string stateText(const CopyState& copy, const RecordId& id, Language language) {
+std::string copyText(const CopyState& copy, const RecordId& id, Language language) {
   switch (copy.kind) {
     case CopyState::Missing:
       return translate(language, "missing");
@@ -39,7 +39,7 @@ std::string statesOf(const MergedRecord& record, const Names& names, std::size_t
   std::string states;
   for (std::size_t k = 0; k < last; ++k) {
     const std::string state = fillIn(translate(language, "{0}: {1}"),
-                                     {names[k], stateText(record.copies[k], record.id, language)});
+                                     {names[k], copyText(record.copies[k], record.id, language)});
     states = states.empty() ? state : fillIn(translate(language, "{0}, {1}"), {states, state});
   }
   return states;
@@ -55,22 +55,22 @@ Names holders(const MergedRecord& record, const Names& names, int group, bool in
   return found;
 }
 
-std::string verdictText(const MergedRecord& record, const Names& names, Language language) {
+std::string settlementText(const MergedRecord& record, const Names& names, Language language) {
   const auto kept = static_cast<std::size_t>(record.kept);
   const int group = record.copies[kept].group;
-  switch (record.verdict) {
-    case Verdict::Recovered:
+  switch (record.settlement) {
+    case Settlement::Recovered:
       return fillIn(translate(language, "recovered from {0} ({1})"),
                     {names[kept], statesOf(record, names, kept, language)});
-    case Verdict::Voted:
+    case Settlement::Voted:
       return fillIn(translate(language, "voted: {0} against {1}"),
                     {joined(holders(record, names, group, true), language),
                      joined(holders(record, names, group, false), language)});
-    case Verdict::Contested:
+    case Settlement::Contested:
       return fillIn(translate(language, "contested: {0} against {1}, kept {2}"),
                     {joined(holders(record, names, group, true), language),
                      joined(holders(record, names, group, false), language), names[kept]});
-    case Verdict::Unresolved:
+    case Settlement::Unresolved:
       return fillIn(translate(language, "unresolved, kept {0} ({1})"),
                     {names[kept], statesOf(record, names, record.copies.size(), language)});
     default:
@@ -82,8 +82,8 @@ std::string verdictText(const MergedRecord& record, const Names& names, Language
 
 std::string summaryLine(int index, const ImageMerge& image, Language language) {
   const auto& c = image.counts;
-  const auto count = [&c](Verdict verdict) {
-    return std::to_string(c[static_cast<std::size_t>(verdict)]);
+  const auto count = [&c](Settlement settlement) {
+    return std::to_string(c[static_cast<std::size_t>(settlement)]);
   };
   const auto sectors = static_cast<unsigned long long>(image.sectors());
   return fillIn(translatePlural(language,
@@ -92,9 +92,9 @@ std::string summaryLine(int index, const ImageMerge& image, Language language) {
                                 "image {0}: {1} sectors: {2} clean, {3} recovered, {4} voted, "
                                 "{5} contested, {6} unresolved",
                                 sectors),
-                {std::to_string(index), std::to_string(sectors), count(Verdict::Clean),
-                 count(Verdict::Recovered), count(Verdict::Voted), count(Verdict::Contested),
-                 count(Verdict::Unresolved)}) +
+                {std::to_string(index), std::to_string(sectors), count(Settlement::Clean),
+                 count(Settlement::Recovered), count(Settlement::Voted),
+                 count(Settlement::Contested), count(Settlement::Unresolved)}) +
          "\n";
 }
 
@@ -104,7 +104,7 @@ std::string recordLine(const ReportedRecord& reported, const Names& names, Langu
                               {std::to_string(reported.track), std::to_string(id.c),
                                std::to_string(id.h), std::to_string(id.r), std::to_string(id.n)});
   if (id.rank > 0) record += " #" + std::to_string(id.rank + 1);
-  return "  " + record + ": " + verdictText(reported.record, names, language) + "\n";
+  return "  " + record + ": " + settlementText(reported.record, names, language) + "\n";
 }
 
 std::string imageText(int index, const ImageMerge& image, const std::vector<std::string>& names,

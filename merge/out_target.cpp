@@ -38,9 +38,9 @@ std::string cannotWrite(const std::string& out, int error) {
 
 }  // namespace
 
-bool findOutTarget(const std::string& out, OutTarget& target, std::string& error) {
+bool findOutTarget(const std::string& out, OutTarget& target, std::string& reason) {
   if (out == "-") {
-    error = STANDARD_OUTPUT_ERROR;
+    reason = STANDARD_OUTPUT_ERROR;
     return false;
   }
   // Windows' null device is written as /dev/null is.
@@ -51,22 +51,22 @@ bool findOutTarget(const std::string& out, OutTarget& target, std::string& error
   // A name Windows keeps is refused before anything looks at what it names.
   std::string reserved;
   if (!namesAFile(out, reserved)) {
-    error = "cannot write " + out + ": " + reserved;
+    reason = "cannot write " + out + ": " + reserved;
     return false;
   }
   if (isStandardOutputFile(out)) {
-    error = STANDARD_OUTPUT_ERROR;
+    reason = STANDARD_OUTPUT_ERROR;
     return false;
   }
   fs::path path = nativePath(out);
   if (!followLinks(path)) {
-    error = cannotWrite(out, ELOOP);
+    reason = cannotWrite(out, ELOOP);
     return false;
   }
   std::error_code ignored;
   const fs::file_status status = fs::status(path, ignored);
   if (fs::is_directory(status)) {
-    error = cannotWrite(out, EISDIR);
+    reason = cannotWrite(out, EISDIR);
     return false;
   }
   target.path = path.u8string();

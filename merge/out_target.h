@@ -18,11 +18,11 @@ struct OutTarget {
   bool direct = false;
 };
 
-// Finds where `out` is written. False, with the message in `error`, when it
+// Finds where `out` is written. False, with the message in `reason`, when it
 // is standard output (`-`, or the same file, unless that is a device), a
 // folder, a link that leads nowhere it can end, or a name that Windows keeps
 // for a device or a stream.
-bool findOutTarget(const std::string& out, OutTarget& target, std::string& error);
+bool findOutTarget(const std::string& out, OutTarget& target, std::string& reason);
 
 // OUT while the merge runs. A file goes through a ReplacingFile beside the
 // target. A direct target is opened at once, but what is written is held

@@ -82,7 +82,7 @@ std::vector<Key> mergedOrder(const std::vector<std::vector<Key>>& keys, std::siz
 
 // Decides one record from the copies the dumps hold (nullptr for none).
 MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
-  MergedRecord merged{idOf(key), Verdict::Clean, -1, {}};
+  MergedRecord merged{idOf(key), Settlement::Clean, -1, {}};
   std::vector<CopyState>& states = merged.copies;
   states.reserve(copies.size());
   int groups = 0;  // the distinct good datas, numbered in the order of their first copy
@@ -108,7 +108,7 @@ MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
   };
 
   if (groups == 0) {
-    merged.verdict = Verdict::Unresolved;
+    merged.settlement = Settlement::Unresolved;
     std::size_t most = 0;
     for (std::size_t k = 0; k < copies.size(); ++k)
       if (copies[k] != nullptr && (merged.kept < 0 || copies[k]->data.size() > most)) {
@@ -116,7 +116,8 @@ MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
         most = copies[k]->data.size();
       }
   } else if (groups == 1) {
-    merged.verdict = states[0].kind == CopyState::Good ? Verdict::Clean : Verdict::Recovered;
+    merged.settlement =
+        states[0].kind == CopyState::Good ? Settlement::Clean : Settlement::Recovered;
     merged.kept = firstOf(0);
   } else {
     // The first group at the top holds the earliest copy among the tied ones.
@@ -130,7 +131,7 @@ MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
         ++tied;
       }
     }
-    merged.verdict = tied == 1 ? Verdict::Voted : Verdict::Contested;
+    merged.settlement = tied == 1 ? Settlement::Voted : Settlement::Contested;
     merged.kept = firstOf(winner);
   }
   return merged;

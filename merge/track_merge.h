@@ -26,7 +26,8 @@ struct CopyState {
   int group = -1;  // Good: which of the distinct datas, numbered in dump order
 };
 
-enum class Verdict {
+// How a record of the merged image was settled from the dumps' copies.
+enum class Settlement {
   Clean,       // the first dump's copy is good and every good copy agrees
   Recovered,   // the first dump has no good copy, and the good copies agree
   Voted,       // the good copies differ; one data is held by the most
@@ -36,7 +37,7 @@ enum class Verdict {
 
 struct MergedRecord {
   RecordId id;
-  Verdict verdict;
+  Settlement settlement;
   int kept;                       // the dump whose copy was kept
   std::vector<CopyState> copies;  // one per dump
 };

@@ -35,7 +35,6 @@ class JsonWriter {
   JsonWriter& null();
 
   void reserve(std::size_t bytes) { text_.reserve(bytes); }
-  const std::string& text() const { return text_; }
   // The text written, handed over with a line feed after it.
   std::string line() {
     text_ += '\n';

@@ -10,6 +10,12 @@
 
 namespace {
 
+std::vector<StoredSector> recordsOf(D88Reader& reader, int track) {
+  std::vector<StoredSector> records;
+  reader.readTrack(track, records);
+  return records;
+}
+
 StoredSector record(int r, std::size_t dataSize, int status = 0) {
   StoredSector sector{};
   sector.header[SECTOR_C_OFFSET] = 5;
@@ -33,7 +39,8 @@ TEST(ImageWriter, WhatItWritesReadsBack) {
   EXPECT_TRUE(writer.addTrack(3, {&track3[0], &track3[1]}));
   EXPECT_TRUE(writer.addTrack(4, {}));
   EXPECT_TRUE(writer.addTrack(70, {&track70[0]}));
-  const std::vector<unsigned char> image = writer.finish();
+  std::vector<unsigned char> image;
+  ASSERT_TRUE(writer.finish(image));
   ASSERT_EQ(image.size(), static_cast<std::size_t>(HEADER_SIZE + 3 * SECTOR_HEADER_SIZE + 356));
 
   D88Reader reader;
@@ -45,7 +52,7 @@ TEST(ImageWriter, WhatItWritesReadsBack) {
   EXPECT_EQ(reader.mediaType(), 0x20);
   EXPECT_EQ(reader.diskSize(), image.size());
   for (int t = 0; t < MAX_TRACKS; ++t) EXPECT_EQ(reader.trackPresent(t), t == 3 || t == 70) << t;
-  const std::vector<StoredSector> read = reader.readTrack(3);
+  const std::vector<StoredSector> read = recordsOf(reader, 3);
   ASSERT_EQ(read.size(), 2u);
   for (std::size_t i = 0; i < read.size(); ++i) {
     const SectorHeader fields = read[i].fields();
@@ -59,34 +66,36 @@ TEST(ImageWriter, WhatItWritesReadsBack) {
               0)
         << "the flags and the other bytes are kept";
   }
-  EXPECT_EQ(reader.readTrack(70).size(), 1u);
+  EXPECT_EQ(recordsOf(reader, 70).size(), 1u);
 }
 
 TEST(ImageWriter, RefusesWhatTheFormatCannotHold) {
   const unsigned char headerStart[DISK_SIZE_OFFSET] = {};
   const StoredSector empty = record(1, 0);
+  std::vector<unsigned char> image;
   {
     ImageWriter writer(headerStart);
     EXPECT_TRUE(writer.addTrack(5, {&empty}));
     EXPECT_FALSE(writer.addTrack(5, {&empty})) << "tracks come in index order, once each";
-    EXPECT_TRUE(writer.finish().empty());
+    EXPECT_FALSE(writer.finish(image));
   }
   {
     ImageWriter writer(headerStart);
     EXPECT_FALSE(writer.addTrack(MAX_TRACKS, {&empty}));
-    EXPECT_TRUE(writer.finish().empty());
+    EXPECT_FALSE(writer.finish(image));
   }
   {
     ImageWriter writer(headerStart);
     const std::vector<const StoredSector*> tooMany(65536, &empty);
     EXPECT_FALSE(writer.addTrack(0, tooMany)) << "a sector count holds at most 65,535";
-    EXPECT_TRUE(writer.finish().empty());
+    EXPECT_FALSE(writer.finish(image));
   }
   {
     ImageWriter writer(headerStart);
     const StoredSector huge = record(1, 65536);
     EXPECT_FALSE(writer.addTrack(0, {&huge})) << "a data size holds at most 65,535";
   }
+  EXPECT_TRUE(image.empty()) << "a refused image is never handed over";
 }
 
 }  // namespace

@@ -195,12 +195,13 @@ TEST(JsonWriter, EscapesWhatJsonMustAndReplacesWhatIsNotUtf8) {
   for (const auto& c : cases) {
     JsonWriter json;
     json.value(c.in);
-    EXPECT_EQ(json.text(), c.out);
+    EXPECT_EQ(json.line(), std::string(c.out) + "\n");
   }
   JsonWriter nested;
   nested.beginObject().key("a").beginArray().value(1).value(true).null().endArray();
   nested.key("b").beginObject().endObject().endObject();
-  EXPECT_EQ(nested.text(), R"({"a":[1,true,null],"b":{}})");
+  EXPECT_EQ(nested.line(), R"({"a":[1,true,null],"b":{}})"
+                           "\n");
 }
 
 }  // namespace
