@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Runs each example command of the README and the man pages, in a folder of
+"""Runs each example command of the READMEs and the man pages, in a folder of
 the dumps `make_sample --examples` writes, and compares what it prints with
-the text shown under it. A line "…" (or "...") stands for any number of
+the text shown under it: the English documents' under the C locale, the
+Japanese ones' (README.ja.md, man/ja/) under a Japanese UTF-8 locale. A line "…" (or "...") stands for any number of
 lines; a line with "…" (or " ... ") inside it for any text between its two
 ends. Without an elision at its end, the output must end where the text
 does. `find` lists a folder in no set order, so its lines are compared
@@ -89,24 +90,42 @@ def differences(shown, printed):
     return None
 
 
+def documents(source):
+    """(name, language, examples) of every document."""
+    for readme, language in (("README.md", "en"), ("README.ja.md", "ja")):
+        yield readme, language, readme_blocks(os.path.join(source, readme))
+    for folder, language in (("man", "en"), (os.path.join("man", "ja"), "ja")):
+        for page in ("d88cut.1.in", "d88info.1.in", "d88merge.1.in"):
+            yield os.path.join(folder, page), language, man_examples(os.path.join(source, folder, page))
+
+
+def environment(tools, language):
+    """The tools' environment: a locale that chooses `language`, and no other
+    locale variable that could choose for it."""
+    env = {name: value for name, value in os.environ.items()
+           if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG")}
+    env["PATH"] = os.path.abspath(tools) + os.pathsep + os.environ.get("PATH", "")
+    if language == "ja":
+        env["LANG"] = "ja_JP.UTF-8"
+    else:
+        env["LC_ALL"] = "C.UTF-8"
+    return env
+
+
 def main(source, tools, make_sample):
-    examples = [("README.md", example) for example in readme_blocks(os.path.join(source, "README.md"))]
-    for page in ("d88cut.1.in", "d88info.1.in", "d88merge.1.in"):
-        examples += [(page, example) for example in man_examples(os.path.join(source, "man", page))]
+    examples = [(name, language, example) for name, language, found in documents(source) for example in found]
     failures = 0
     with tempfile.TemporaryDirectory() as scratch:
         subprocess.run([make_sample, "--examples", scratch], check=True)
         # The README runs make_sample from a build folder.
         os.makedirs(os.path.join(scratch, "build", "sample"))
         os.symlink(os.path.abspath(make_sample), os.path.join(scratch, "build", "sample", "make_sample"))
-        env = dict(os.environ, PATH=os.path.abspath(tools) + os.pathsep + os.environ.get("PATH", ""),
-                   LC_ALL="C.UTF-8")
-        for where, (command, shown) in examples:
+        for where, language, (command, shown) in examples:
             missing = [tool for tool in ("jq",) if re.search(rf"\| *{tool}\b", command) and not shutil.which(tool)]
             if missing:
                 print(f"skipped: {where}: {command} (no {missing[0]} here)")
                 continue
-            run = subprocess.run(["bash", "-c", command], cwd=scratch, env=env,
+            run = subprocess.run(["bash", "-c", command], cwd=scratch, env=environment(tools, language),
                                  stdin=subprocess.DEVNULL, capture_output=True)
             printed = run.stdout.decode("utf-8", "replace").splitlines()
             if command.startswith("find "):
