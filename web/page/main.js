@@ -85,6 +85,7 @@ function forget(entry) {
   loaded = loaded.filter((e) => e !== entry);
   entry.card?.remove();
   entry.card = null;
+  if (entry.merged) merging.forget(entry.merged);
 }
 
 function removeEntry(entry) {

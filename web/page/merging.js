@@ -155,5 +155,16 @@ export function mergingPanel(section, { lang, entries, merge, merged, orphan }) 
     element('p', {}, [t(lang, 'Each group merges in the order shown: the first dump is the base.')]),
     list,
   );
-  return { update };
+  // A merged file taken out of the page leaves its group's download too, so
+  // that its bytes are held nowhere.
+  function forget(file) {
+    for (const group of groups.values())
+      if (group.last === file) {
+        group.last = null;
+        group.save.disabled = true;
+        group.save.textContent = t(lang, 'Download the merged file');
+      }
+  }
+
+  return { update, forget };
 }

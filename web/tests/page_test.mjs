@@ -769,9 +769,14 @@ test('two files of one name are two entries, in their cards, the merge, its repo
 
 test('a card is removed from the page and the merge, and remove all clears the page', async () => {
   const [tab] = (await browser.pages()).filter((t) => t !== page && t.url().startsWith('file:')).slice(-1);
+  await tab.$eval('[data-file="a1-merged.d88"] [data-action="remove"]', (b) => b.click());
+  assert.deepEqual(await cardNames(tab), ['a1.d88', 'a1.d88 (2)']);
+  assert.ok(await tab.$eval(`${group('Disk A')} [data-action="download-merged"]`, (b) => b.disabled), 'the merged file removed is not offered');
+  await mergeThrough('Disk A', ['a1.d88', 'a1.d88 (2)'], tab);
+  await tab.waitForSelector(`${group('Disk A')} [data-file="a1-merged.d88"] [data-action="text"]`);
   await tab.$eval('[data-file="a1.d88 (2)"] [data-action="remove"]', (b) => b.click());
   assert.deepEqual(await cardNames(tab), ['a1.d88', 'a1-merged.d88'], "the merged file's card stays, among the cards");
-  assert.equal(await tab.$('#cards > [data-file="a1-merged.d88"]') !== null, true);
+  assert.ok(await tab.$('#cards > [data-file="a1-merged.d88"]'), 'in the cards, its group gone');
   assert.equal(await tab.$('[data-merge-group]'), null, 'one dump of Disk A makes no group');
   assert.ok(await tab.$eval('#merging', (m) => m.hidden), 'nor a merge panel');
   assert.equal(await tab.$eval('#status', (s) => s.textContent), 'a1.d88 (2) removed.');
