@@ -3,10 +3,7 @@
 #include "catalog/catalog.h"
 #include "d88/hex_text.h"
 
-namespace {
-
-// "K of M files complete[, E with read errors][, D damaged][, X not cut]".
-std::string verdictCounts(const std::vector<FileOutcome>& files, Language language) {
+std::string fileCountsText(const std::vector<FileOutcome>& files, Language language) {
   int complete = 0;
   int withReadErrors = 0;
   int damaged = 0;
@@ -32,8 +29,6 @@ std::string verdictCounts(const std::vector<FileOutcome>& files, Language langua
   return counts;
 }
 
-}  // namespace
-
 std::string unrecognisedReason(const Identification& id, Language language) {
   if (id.bytesRead == 0) return translate(language, "no identification sector");
   return fillIn(translate(language, "identification byte 0x{0}"), {hexByte(id.byte)});
@@ -43,7 +38,7 @@ std::string briefVerdict(const ImageReport& image, Language language) {
   if (image.id.kind == nullptr)
     return fillIn(translate(language, "not recognised: {0}"),
                   {unrecognisedReason(image.id, language)});
-  return std::string(image.id.kind->displayName) + ": " + verdictCounts(image.files, language);
+  return std::string(image.id.kind->displayName) + ": " + fileCountsText(image.files, language);
 }
 
 std::string briefReport(const std::string& path, const FileReport& report, Language language) {

@@ -12,6 +12,9 @@
 // "not recognised: identification byte 0xE5".
 std::string briefVerdict(const ImageReport& image, Language language);
 
+// "K of M files complete[, E with read errors][, D damaged][, X not cut]".
+std::string fileCountsText(const std::vector<FileOutcome>& files, Language language);
+
 // d88info --brief: "PATH: image N: VERDICT" a line per image, or
 // "PATH: no images".
 std::string briefReport(const std::string& path, const FileReport& report, Language language);

@@ -11,15 +11,25 @@
 // The sector's own mark: '.', 's', 'x' or '-'.
 char sectorMark(SectorState state);
 
-// What the map shows in a cell: the mark of the file whose run read it
-// (in capitals on a read error) or '!' where a run stops, whichever file
-// came later in cut order; else '*' for the identification sector; else
+// What the sector's mark stands for: "sector", "short sector", "sector with
+// a read error" or "no sector".
+const char* sectorMeaning(SectorState state, Language language);
+
+// What the map shows in a cell: the file whose run read it or the stop of
+// a run, whichever file came later in cut order, as long as the file has a
+// letter; else the identification sector; else the sector itself.
+enum class CellMeaning { File, FileStops, IdSector, Sector };
+CellMeaning cellMeaning(const MapCell& cell);
+
+// The cell's meaning as the map draws it: the file's letter (a capital on a
+// read error), '!' where a run stops, '*' for the identification sector, or
 // the sector's own mark.
 char cellMark(const MapCell& cell);
 
 struct KeyEntry {
   std::string mark;
   std::string meaning;
+  MapCell sample;  // a cell the entry's mark stands for
 };
 
 // The entries of the map's key, in the order the text prints them.

@@ -15,7 +15,9 @@ std::string writeProtectText(int writeProtect, Language language) {
   return fillIn(translate(language, ", write-protect byte 0x{0}"), {hexByte(writeProtect)});
 }
 
-std::string headerLine(const ImageReport& image, Language language) {
+}  // namespace
+
+std::string headerText(const ImageReport& image, Language language) {
   std::string line = fillIn(translate(language,
                                       "image {0}: offset {1}, disk size {2}, media 0x{3} ({4}), "
                                       "name \"{5}\""),
@@ -26,20 +28,28 @@ std::string headerLine(const ImageReport& image, Language language) {
   if (image.inFile < image.diskSize)
     line += fillIn(translate(language, ", only {0} of its {1} bytes in the file"),
                    {std::to_string(image.inFile), std::to_string(image.diskSize)});
-  return line + "\n";
+  return line;
 }
 
-std::string recognitionLine(const Identification& id, Language language) {
+std::string recognitionText(const Identification& id, Language language) {
   if (id.kind != nullptr)
-    return "  " + fillIn(translate(language, "recognised as {0}"), {id.kind->displayName}) + "\n";
+    return fillIn(translate(language, "recognised as {0}"), {id.kind->displayName});
   std::string line =
-      "  " + fillIn(translate(language, "not recognised: {0}"), {unrecognisedReason(id, language)});
+      fillIn(translate(language, "not recognised: {0}"), {unrecognisedReason(id, language)});
   if (id.bytesRead == 0)
     line += fillIn(translate(language, " (track {0}, C {1} H {2} R {3} N {4})"),
                    {std::to_string(ID_TRACK), std::to_string(ID_C), std::to_string(ID_H),
                     std::to_string(ID_R), std::to_string(ID_N)});
-  return line + "\n";
+  return line;
 }
+
+std::string tracksText(const ImageReport& image, Language language) {
+  return fillIn(
+      translate(language, "tracks: {0} present, {1}"),
+      {std::to_string(image.tracksPresent.size()), formatRanges(image.tracksPresent, language)});
+}
+
+namespace {
 
 std::string fileStateText(const FileOutcome& file, Language language) {
   switch (file.state) {
@@ -53,14 +63,20 @@ std::string fileStateText(const FileOutcome& file, Language language) {
   }
 }
 
-// "  file MUS206: track 41 R 4, 1280 bytes: damaged, 512 of 1280 bytes readable\n",
-// with "; read errors in 2 of 2 sectors" before the line feed when the
-// dumping drive could not read some of them.
+}  // namespace
+
+std::string fileStateWords(const FileOutcome& file, Language language) {
+  const std::string state = fileStateText(file, language);
+  if (file.readErrors == 0) return state;
+  return fillIn(translate(language, "{0}; {1}"), {state, readErrorWords(file, language)});
+}
+
+namespace {
+
+// "  file MUS206: track 41 R 4, 1280 bytes: damaged, 512 of 1280 bytes readable\n".
 std::string fileLine(const FileOutcome& file, Language language) {
   const CutEntry& entry = file.cut.entry;
-  std::string state = fileStateText(file, language);
-  if (file.readErrors > 0)
-    state = fillIn(translate(language, "{0}; {1}"), {state, readErrorWords(file, language)});
+  const std::string state = fileStateWords(file, language);
   return "  " +
          fillIn(translate(language, "file {0}: track {1} R {2}, {3} bytes: {4}"),
                 {file.cut.name, std::to_string(entry.track), std::to_string(entry.sector),
@@ -144,12 +160,15 @@ std::string unreadableImageText(const std::string& path, const FileReport& repor
                 {std::to_string(report.unreadableImage), path});
 }
 
+std::string trailingText(const FileReport& report, Language language) {
+  if (report.trailingBytes == 0 || report.unreadableImage >= 0 || report.images.empty()) return "";
+  return fillIn(translate(language, "trailing: {0} bytes after image {1} are not read"),
+                {std::to_string(report.trailingBytes), std::to_string(report.images.back().index)});
+}
+
 std::string textImage(const ImageReport& image, const ReportScope& scope, Language language) {
-  std::string text = headerLine(image, language) + recognitionLine(image.id, language) + "  " +
-                     fillIn(translate(language, "tracks: {0} present, {1}"),
-                            {std::to_string(image.tracksPresent.size()),
-                             formatRanges(image.tracksPresent, language)}) +
-                     "\n";
+  std::string text = headerText(image, language) + "\n  " + recognitionText(image.id, language) +
+                     "\n  " + tracksText(image, language) + "\n";
   for (const FileOutcome& file : image.files) text += fileLine(file, language);
   if (scope.tracks)
     for (const TrackRecords& track : image.tracks) text += trackLine(track, language);
@@ -162,10 +181,7 @@ std::string textReport(const FileReport& report, const ReportScope& scope, Langu
     return translate(language, "no images") + std::string("\n");
   std::string text;
   for (const ImageReport& image : report.images) text += textImage(image, scope, language);
-  if (report.trailingBytes > 0 && report.unreadableImage < 0)
-    text +=
-        fillIn(translate(language, "trailing: {0} bytes after image {1} are not read"),
-               {std::to_string(report.trailingBytes), std::to_string(report.images.back().index)}) +
-        "\n";
+  const std::string trailing = trailingText(report, language);
+  if (!trailing.empty()) text += trailing + "\n";
   return text;
 }
