@@ -11,15 +11,20 @@
 #include "report/build_report.h"
 #include "report/json_report.h"
 #include "report/text_report.h"
+#include "web/report_view.h"
+#include "web/view_json.h"
 
 Inspection inspect(const std::string& name, const unsigned char* data, std::size_t size,
-                   const ReportScope& scope, Language language) {
+                   const ReportScope& scope, Language language, bool view) {
   D88Reader reader;
   reader.openMemory(data, size);
-  const FileReport report = reportFile(reader, scope);
+  // One report for all three: the JSON and the text render only what
+  // `scope` asks of it.
+  const FileReport report = reportFile(reader, view ? ReportScope{true, true} : scope);
   Inspection inspection;
   inspection.json = jsonReport(name, report, scope);
   inspection.text = textReport(report, scope, language);
+  if (view) inspection.view = viewJson(reportView(name, report, language));
   return inspection;
 }
 

@@ -14,12 +14,14 @@
 struct Inspection {
   std::string json;  // the d88info --json line for the file, with its line feed
   std::string text;  // what d88info prints for it alone
+  std::string view;  // the page's view of the report (web/view_json.h), when asked
 };
 
 // d88info [--json] [--tracks] [--map] NAME, with `scope` for the options;
-// the text in `language`, the JSON the same in every language.
+// the text in `language`, the JSON the same in every language. With `view`,
+// also the page's view of the whole report, tracks and map, in `language`.
 Inspection inspect(const std::string& name, const unsigned char* data, std::size_t size,
-                   const ReportScope& scope, Language language);
+                   const ReportScope& scope, Language language, bool view = false);
 
 struct CutRun {
   std::string out;  // d88cut's standard output bytes

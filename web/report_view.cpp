@@ -1,0 +1,252 @@
+#include "web/report_view.h"
+
+#include "catalog/catalog.h"
+#include "d88/hex_text.h"
+#include "report/brief_text.h"
+#include "report/map_marks.h"
+#include "report/text_report.h"
+
+namespace {
+
+Tone fileTone(const FileOutcome& file) {
+  if (file.whole()) return Tone::Good;
+  return file.state == FileState::NotCut ? Tone::Bad : Tone::Warning;
+}
+
+// The worst of `tones`, as the colour of the whole says it: a file not cut
+// outweighs any damage, and damage a whole disk; Neutral when there are none.
+Tone worst(const std::vector<Tone>& tones) {
+  Tone tone = Tone::Neutral;
+  for (const Tone of : tones) {
+    if (of == Tone::Bad) return Tone::Bad;
+    if (of == Tone::Warning || (of == Tone::Good && tone == Tone::Neutral)) tone = of;
+  }
+  return tone;
+}
+
+// Green only for a disk whose every file comes out whole.
+Tone imageTone(const ImageReport& image) {
+  if (image.id.kind == nullptr) return Tone::Neutral;
+  std::vector<Tone> tones{Tone::Good};
+  for (const FileOutcome& file : image.files) tones.push_back(fileTone(file));
+  return worst(tones);
+}
+
+std::string summaryText(const std::string& name, const FileReport& report, Language language) {
+  if (report.images.empty() && report.unreadableImage < 0)
+    return translate(language, "no D88 image");
+  std::string list;
+  for (const ImageReport& image : report.images) {
+    const std::string said =
+        image.id.kind != nullptr
+            ? fillIn(translate(language, "{0} ({1})"),
+                     {image.id.kind->displayName, fileCountsText(image.files, language)})
+            : fillIn(translate(language, "not recognised ({0})"),
+                     {unrecognisedReason(image.id, language)});
+    list = list.empty() ? said : fillIn(translate(language, "{0}, {1}"), {list, said});
+  }
+  const std::size_t count = report.images.size();
+  std::string text = fillIn(translatePlural(language, "{0} image: {1}", "{0} images: {1}", count),
+                            {std::to_string(count), list});
+  const std::string unreadable = unreadableImageText(name, report, language);
+  if (!unreadable.empty()) text = fillIn(translate(language, "{0}; {1}"), {text, unreadable});
+  return text;
+}
+
+// Why d88cut writes no file for the report, or empty when it writes one: it
+// writes every file of a recognised image whose first sector it reads.
+std::string nothingToCut(const FileReport& report, Language language) {
+  bool recognised = false;
+  for (const ImageReport& image : report.images) {
+    if (image.id.kind == nullptr) continue;
+    recognised = true;
+    for (const FileOutcome& file : image.files)
+      if (file.state != FileState::NotCut) return "";
+  }
+  if (report.images.empty())
+    return translate(language, "Nothing to cut: the file holds no D88 image.");
+  if (!recognised)
+    return translate(language,
+                     "Nothing to cut: no image is Disk A, Disk B, Disk C or Utility Vol.1.");
+  return translate(language, "Nothing to cut: no file's first sector could be read.");
+}
+
+// The recognition line of the text report, with what d88cut would make of
+// the files of a recognised disk.
+std::string recognitionWithCounts(const ImageReport& image, Language language) {
+  if (image.id.kind == nullptr)
+    return fillIn(translate(language, "not recognised: {0}"),
+                  {unrecognisedReason(image.id, language)});
+  return fillIn(translate(language, "{0}: {1}"),
+                {recognitionText(image.id, language), fileCountsText(image.files, language)});
+}
+
+std::string statusText(int status, Language language) {
+  const char* meaning = nullptr;
+  switch (status) {
+    case 0x00:
+      meaning = translate(language, "normal");
+      break;
+    case 0x10:
+      meaning = translate(language, "deleted mark");
+      break;
+    case 0xA0:
+      meaning = translate(language, "ID CRC error");
+      break;
+    case 0xB0:
+      meaning = translate(language, "data CRC error");
+      break;
+    case 0xE0:
+      meaning = translate(language, "no address mark");
+      break;
+    case 0xF0:
+      meaning = translate(language, "no data mark");
+      break;
+    default:
+      break;
+  }
+  const std::string hex = "0x" + hexByte(status);
+  return fillIn(translate(language, "status {0} ({1})"), {hex, meaning != nullptr ? meaning : hex});
+}
+
+std::string densityText(int density, Language language) {
+  if (density == DENSITY_DOUBLE) return translate(language, "density: double (MFM)");
+  if (density == DENSITY_SINGLE) return translate(language, "density: single (FM)");
+  return fillIn(translate(language, "density: {0}"), {"0x" + hexByte(density)});
+}
+
+std::vector<std::string> recordLines(const SectorHeader& record, Language language) {
+  const SectorFlags& flags = record.flags;
+  const std::string chrn = std::to_string(record.c) + "/" + std::to_string(record.h) + "/" +
+                           std::to_string(record.r) + "/" + std::to_string(record.n);
+  return {
+      fillIn(translate(language, "C/H/R/N {0}"), {chrn}),
+      statusText(flags.status, language),
+      flags.deleted != 0
+          ? fillIn(translate(language, "deleted mark: yes ({0})"), {"0x" + hexByte(flags.deleted)})
+          : translate(language, "deleted mark: no"),
+      densityText(flags.density, language),
+      fillIn(translatePlural(language, "data size: {0} byte", "data size: {0} bytes",
+                             static_cast<unsigned long long>(record.dataSize)),
+             {std::to_string(record.dataSize)}),
+  };
+}
+
+CellView cellFlags(const MapCell& cell) {
+  const CellMeaning meaning = cellMeaning(cell);
+  CellView view;
+  view.mark = cellMark(cell);
+  view.sector = cell.state;
+  view.file = meaning == CellMeaning::File ? cell.file : -1;
+  view.readError = cell.state == SectorState::ReadError;
+  view.stop = meaning == CellMeaning::FileStops;
+  view.ident = meaning == CellMeaning::IdSector;
+  return view;
+}
+
+CellView cellView(const ImageReport& image, int track, int r, const MapCell& cell,
+                  const SectorHeader* record, Language language) {
+  CellView view = cellFlags(cell);
+  view.details.push_back(fillIn(
+      translate(language, "track {0} (C {1} H {2}), R {3}: {4}"),
+      {std::to_string(track), std::to_string(cylinderOf(track)), std::to_string(headOf(track)),
+       std::to_string(r), sectorMeaning(cell.state, language)}));
+  if (record != nullptr)
+    for (std::string& line : recordLines(*record, language))
+      view.details.push_back(std::move(line));
+  if (view.file >= 0) {
+    const std::string name = image.files[static_cast<std::size_t>(view.file)].cut.name;
+    view.details.push_back(
+        view.readError
+            ? fillIn(translate(language, "file: {0} (this sector has a read error)"), {name})
+            : fillIn(translate(language, "file: {0}"), {name}));
+  } else if (view.stop) {
+    view.details.emplace_back(translate(language, "a file's run stops here"));
+  } else if (view.ident) {
+    view.details.emplace_back(translate(language, "the identification sector"));
+  }
+  return view;
+}
+
+// The record a read of R 1 ... 16, N 1 finds on the track, per R: the first
+// with the track's own C and H; nullptr where there is none.
+using RecordsByR = std::array<const SectorHeader*, MAP_SECTORS>;
+
+RecordsByR recordsOf(const TrackRecords* track) {
+  RecordsByR found = {};
+  if (track == nullptr) return found;
+  for (const SectorHeader& record : track->records) {
+    const int k = record.r - FIRST_SECTOR;
+    if (record.c == cylinderOf(track->track) && record.h == headOf(track->track) &&
+        record.n == CUT_SIZE_CODE && k >= 0 && k < MAP_SECTORS &&
+        found[static_cast<std::size_t>(k)] == nullptr)
+      found[static_cast<std::size_t>(k)] = &record;
+  }
+  return found;
+}
+
+std::vector<MapRowView> mapRows(const ImageReport& image, Language language) {
+  std::vector<const TrackRecords*> byTrack(image.map.size(), nullptr);
+  for (const TrackRecords& track : image.tracks)
+    if (track.track >= 0 && static_cast<std::size_t>(track.track) < byTrack.size())
+      byTrack[static_cast<std::size_t>(track.track)] = &track;
+  std::vector<MapRowView> rows(image.map.size() / 2);
+  for (std::size_t cylinder = 0; cylinder < rows.size(); ++cylinder) {
+    rows[cylinder].c = static_cast<int>(cylinder);
+    for (std::size_t head = 0; head < 2; ++head) {
+      const std::size_t track = 2 * cylinder + head;
+      const RecordsByR records = recordsOf(byTrack[track]);
+      for (std::size_t k = 0; k < MAP_SECTORS; ++k)
+        rows[cylinder].heads[head][k] =
+            cellView(image, static_cast<int>(track), FIRST_SECTOR + static_cast<int>(k),
+                     image.map[track][k], records[k], language);
+    }
+  }
+  return rows;
+}
+
+std::vector<KeyView> keyOf(const ImageReport& image, Language language) {
+  std::vector<KeyView> key;
+  for (const KeyEntry& entry : mapKey(image.files, language))
+    key.push_back({entry.mark.size() > 1
+                       ? fillIn(translate(language, "{0}: {1}"), {entry.mark, entry.meaning})
+                       : entry.meaning,
+                   cellFlags(entry.sample)});
+  return key;
+}
+
+ImageView imageView(const ImageReport& image, Language language) {
+  ImageView view;
+  view.index = image.index;
+  view.header = headerText(image, language);
+  view.recognition = recognitionWithCounts(image, language);
+  view.verdict = briefVerdict(image, language);
+  view.tracks = tracksText(image, language);
+  view.disk = image.id.kind != nullptr ? image.id.kind->displayName : nullptr;
+  view.tone = imageTone(image);
+  for (const FileOutcome& file : image.files)
+    view.files.push_back({file.cut.name, file.cut.entry.track, file.cut.entry.sector,
+                          static_cast<int>(file.cut.entry.length), fileStateWords(file, language),
+                          fileTone(file)});
+  if (!image.map.empty()) {
+    view.rows = mapRows(image, language);
+    view.key = keyOf(image, language);
+  }
+  return view;
+}
+
+}  // namespace
+
+ReportView reportView(const std::string& name, const FileReport& report, Language language) {
+  ReportView view;
+  view.summary = summaryText(name, report, language);
+  view.nothingToCut = nothingToCut(report, language);
+  view.trailing = trailingText(report, language);
+  std::vector<Tone> tones;
+  for (const ImageReport& image : report.images) {
+    view.images.push_back(imageView(image, language));
+    tones.push_back(view.images.back().tone);
+  }
+  view.tone = worst(tones);
+  return view;
+}

@@ -1,0 +1,229 @@
+// The page's view of a report: its words are the text report's where both
+// say a thing, its cells are the text map's, and what it adds (the card's
+// first line, why nothing is cut, the tones, a cell's details) is told
+// against fixed facts of the fixtures.
+#include "web/report_view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "d88_writer.h"
+#include "report/build_report.h"
+#include "report/text_report.h"
+#include "web/page_api.h"
+
+using namespace d88test;
+
+namespace {
+
+constexpr ReportScope EVERYTHING{true, true};
+
+FileReport reportOf(const Bytes& bytes) {
+  D88Reader reader;
+  reader.openMemory(bytes.data(), bytes.size());
+  return reportFile(reader, EVERYTHING);
+}
+
+// The sample's first damaged dump: a data CRC error in DRIVER (track 1
+// R 7) and MUS103 cut short by a lost sector (track 57 R 4).
+ImageLayout damagedDiskA() {
+  ImageLayout disk = standardDisk('A', "DUMP");
+  findSector(disk, 1, 7)->status = 0xB0;
+  removeSector(disk, 57, 4);
+  return disk;
+}
+
+// Disk A with nothing but its identification track: no file's first sector.
+ImageLayout lostDiskA() {
+  ImageLayout disk = standardDisk('A');
+  for (int track = 1; track < STANDARD_TRACKS; ++track) disk.tracks.erase(track);
+  return disk;
+}
+
+ImageLayout writeProtected(ImageLayout disk) {
+  disk.writeProtect = 0x10;
+  return disk;
+}
+
+struct Case {
+  const char* what;
+  Bytes bytes;
+  const char* summary;
+  const char* nothingToCut;  // "" when d88cut writes a file
+  Tone tone;
+};
+
+std::vector<Case> cases() {
+  Bytes trailing = buildFile({standardDisk('C')});
+  trailing.insert(trailing.end(), {1, 2, 3});
+  return {
+      {"not a D88 file", Bytes{'n', 'o', 't', 'e', 's', '\n'}, "no D88 image",
+       "Nothing to cut: the file holds no D88 image.", Tone::Neutral},
+      {"a whole disk", buildFile({standardDisk('B')}), "1 image: Disk B (12 of 12 files complete)",
+       "", Tone::Good},
+      {"a damaged disk", buildFile({damagedDiskA()}),
+       "1 image: Disk A (5 of 7 files complete, 1 with read errors, 1 damaged)", "", Tone::Warning},
+      {"no file's first sector", buildFile({lostDiskA()}),
+       "1 image: Disk A (0 of 7 files complete, 7 not cut)",
+       "Nothing to cut: no file's first sector could be read.", Tone::Bad},
+      {"none of the four", buildFile({standardDisk(0xE5)}),
+       "1 image: not recognised (identification byte 0xE5)",
+       "Nothing to cut: no image is Disk A, Disk B, Disk C or Utility Vol.1.", Tone::Neutral},
+      {"a disk and another", buildFile({writeProtected(standardDisk('U')), standardDisk(0xE5)}),
+       "2 images: Utility Vol.1 (2 of 2 files complete), not recognised (identification byte "
+       "0xE5)",
+       "", Tone::Good},
+      {"a lost disk beside a whole one", buildFile({standardDisk('B'), lostDiskA()}),
+       "2 images: Disk B (12 of 12 files complete), Disk A (0 of 7 files complete, 7 not cut)", "",
+       Tone::Bad},
+      {"bytes after the image", trailing, "1 image: Disk C (1 of 1 files complete)", "",
+       Tone::Good},
+  };
+}
+
+TEST(ReportView, SaysWhatTheFileIsAndWhyNothingIsCut) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    const ReportView view = reportView("f.d88", reportOf(c.bytes), Language::English);
+    EXPECT_EQ(view.summary, c.summary);
+    EXPECT_EQ(view.nothingToCut, c.nothingToCut);
+    EXPECT_EQ(view.tone, c.tone);
+    // d88cut itself, not the view's reasoning, says whether a file comes out.
+    EXPECT_EQ(view.nothingToCut.empty(), !cut(c.bytes.data(), c.bytes.size()).files.empty());
+  }
+}
+
+// Each word of the view that the text report also says, in the text
+// report's own line: a line of `text` is `line` exactly.
+void expectLine(const std::string& text, const std::string& line) {
+  EXPECT_NE(("\n" + text).find("\n" + line + "\n"), std::string::npos) << line;
+}
+
+TEST(ReportView, WordsAndMarksAreTheTextReports) {
+  for (const Language language : {Language::English, Language::Japanese}) {
+    for (const Case& c : cases()) {
+      SCOPED_TRACE(std::string(c.what) + (language == Language::Japanese ? " (ja)" : ""));
+      const FileReport report = reportOf(c.bytes);
+      const std::string text = textReport(report, EVERYTHING, language);
+      const ReportView view = reportView("f.d88", report, language);
+      ASSERT_EQ(view.images.size(), report.images.size());
+      if (!view.trailing.empty()) expectLine(text, view.trailing);
+      EXPECT_EQ(view.trailing.empty(), c.what != std::string("bytes after the image"));
+      for (const ImageView& image : view.images) {
+        expectLine(text, image.header);
+        expectLine(text, "  " + image.tracks);
+        for (const MapRowView& row : image.rows) {
+          std::string marks[2];
+          for (std::size_t head = 0; head < 2; ++head)
+            for (const CellView& cell : row.heads[head]) marks[head] += cell.mark;
+          const std::string number = std::to_string(row.c);
+          expectLine(text, "    C " + std::string(number.size() < 2 ? 1 : 0, ' ') + number + "  " +
+                               marks[0] + "  " + marks[1]);
+        }
+        for (const KeyView& entry : image.key)
+          EXPECT_NE(text.find(entry.words.substr(entry.words.find(": ") + 1)), std::string::npos)
+              << entry.words;
+        if (language != Language::English) continue;
+        // The English lines around the words the view takes from them.
+        const std::string recognised = image.recognition.substr(0, image.recognition.find(": "));
+        EXPECT_NE(text.find("\n  " + recognised), std::string::npos) << recognised;
+        for (const FileView& file : image.files)
+          expectLine(text, "  file " + file.name + ": track " + std::to_string(file.track) + " R " +
+                               std::to_string(file.r) + ", " + std::to_string(file.length) +
+                               " bytes: " + file.state);
+      }
+    }
+  }
+}
+
+// A cell of `image` whose flags satisfy `pick`; fails when there is none.
+template <class Pick>
+const CellView& findCell(const ImageView& image, Pick pick) {
+  for (const MapRowView& row : image.rows)
+    for (const auto& head : row.heads)
+      for (const CellView& cell : head)
+        if (pick(cell)) return cell;
+  ADD_FAILURE() << "no such cell";
+  static const CellView NONE;
+  return NONE;
+}
+
+TEST(ReportView, CellsTellTheirFileReadErrorStopAndIdentification) {
+  const ReportView view =
+      reportView("f.d88", reportOf(buildFile({damagedDiskA()})), Language::English);
+  const ImageView& image = view.images.at(0);
+  ASSERT_EQ(image.rows.size(), 40U);
+
+  // Track 1 R 7, in DRIVER, with its data CRC error.
+  const CellView& driverError = image.rows[0].heads[1][6];
+  EXPECT_EQ(driverError.mark, 'A');
+  EXPECT_EQ(driverError.file, 0);
+  EXPECT_TRUE(driverError.readError);
+  EXPECT_EQ(driverError.details,
+            (std::vector<std::string>{
+                "track 1 (C 0 H 1), R 7: sector with a read error", "C/H/R/N 0/1/7/1",
+                "status 0xB0 (data CRC error)", "deleted mark: no", "density: double (MFM)",
+                "data size: 256 bytes", "file: DRIVER (this sector has a read error)"}));
+
+  // MUS103 starts at track 57 R 3 and stops at the lost R 4.
+  const CellView& stop = image.rows[28].heads[1][3];
+  EXPECT_EQ(stop.mark, '!');
+  EXPECT_TRUE(stop.stop);
+  EXPECT_EQ(stop.file, -1);
+  EXPECT_EQ(stop.details, (std::vector<std::string>{"track 57 (C 28 H 1), R 4: no sector",
+                                                    "a file's run stops here"}));
+
+  const CellView& ident = findCell(image, [](const CellView& cell) { return cell.ident; });
+  EXPECT_EQ(ident.mark, '*');
+  EXPECT_EQ(ident.details.front(), "track 0 (C 0 H 0), R 16: sector");
+  EXPECT_EQ(ident.details.back(), "the identification sector");
+
+  // A sector of no file tells its record and nothing more.
+  const CellView& plain = image.rows[39].heads[0][0];
+  EXPECT_EQ(plain.mark, '.');
+  EXPECT_EQ(plain.file, -1);
+  EXPECT_EQ(plain.details.size(), 6U);
+
+  // Every cell that draws a file's letter points at that file.
+  const CellView& lettered = findCell(image, [](const CellView& cell) { return cell.file == 3; });
+  EXPECT_EQ(lettered.mark, 'd');
+  EXPECT_EQ(lettered.details.back(), "file: MUS102");
+}
+
+TEST(ReportView, KeySamplesAreCellsOfTheirMarks) {
+  const ReportView view =
+      reportView("f.d88", reportOf(buildFile({damagedDiskA()})), Language::English);
+  std::string marks;
+  for (const KeyView& entry : view.images.at(0).key) marks += entry.cell.mark;
+  EXPECT_EQ(marks, "*abcdefgA!.sx-");
+  const KeyView& capital = view.images[0].key[8];
+  EXPECT_EQ(capital.words, "capital letter: a file's sector with a read error");
+  EXPECT_TRUE(capital.cell.readError);
+  EXPECT_EQ(capital.cell.file, 0);
+  EXPECT_TRUE(view.images[0].key[9].cell.stop);
+  EXPECT_TRUE(view.images[0].key[0].cell.ident);
+}
+
+TEST(ReportView, SpeaksTheLanguageAsked) {
+  const Bytes notes = {'n', 'o', 't', 'e', 's', '\n'};
+  const ReportView view = reportView("f.d88", reportOf(notes), Language::Japanese);
+  EXPECT_EQ(view.summary, "D88 イメージがありません");
+  EXPECT_EQ(view.nothingToCut,
+            "切り出すものはありません。このファイルには D88 イメージがありません。");
+}
+
+TEST(ReportView, ComesWithInspectOnlyWhenAsked) {
+  const Bytes bytes = buildFile({standardDisk('B')});
+  const Inspection plain =
+      inspect("b.d88", bytes.data(), bytes.size(), ReportScope{}, Language::English);
+  const Inspection viewed =
+      inspect("b.d88", bytes.data(), bytes.size(), ReportScope{}, Language::English, true);
+  EXPECT_TRUE(plain.view.empty());
+  EXPECT_EQ(viewed.text, plain.text);  // the view's wider report leaves the text as asked
+  EXPECT_EQ(viewed.json, plain.json);
+  EXPECT_EQ(viewed.view.rfind("{\"summary\":\"1 image: Disk B (12 of 12 files complete)\"", 0), 0U)
+      << viewed.view.substr(0, 80);
+}
+
+}  // namespace
