@@ -99,15 +99,20 @@ export const d88cut = {
   ready: startWorker(),
   // {json, text}: what d88info --json [--tracks] [--map] and d88info
   // [--tracks] [--map] print for the file, line feeds included; the text in
-  // `lang` ('en' or 'ja', as under LANG=ja_JP.UTF-8), the JSON in none.
-  async inspect(file, { tracks = false, map = false, lang = 'en' } = {}) {
-    const { json, text } = await run('inspect', {
+  // `lang` ('en' or 'ja', as under LANG=ja_JP.UTF-8), the JSON in none. With
+  // `view`, also `view`: the report's words as the page lays them out, in
+  // `lang` too.
+  async inspect(file, { tracks = false, map = false, view = false, lang = 'en' } = {}) {
+    const result = await run('inspect', {
       file: checkFile(file),
       tracks: !!tracks,
       map: !!map,
+      view: !!view,
       lang: checkLanguage(lang),
     });
-    return { json: utf8.decode(json), text: utf8.decode(text) };
+    const inspection = { json: utf8.decode(result.json), text: utf8.decode(result.text) };
+    if (result.view) inspection.view = JSON.parse(utf8.decode(result.view));
+    return inspection;
   },
   // {stdout, stderr, status, files: [{name, bytes}]}: what d88cut prints and
   // writes in an empty folder.

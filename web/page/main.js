@@ -24,7 +24,8 @@ const cards = document.getElementById('cards');
 const removeAll = document.getElementById('remove-all');
 removeAll.textContent = t(lang, 'Remove all files');
 // The loaded files in load order: {name (shown, unique), baseName, path,
-// bytes, merged, report, cardId, card}.
+// bytes, merged, report, view, cardId, card}: `report` is inspect's JSON
+// report, `view` its words.
 let loaded = [];
 let working = 0;
 let nextCard = 1;
@@ -98,12 +99,6 @@ function removeEntry(entry) {
   else input.focus();
 }
 
-// One line of what the file is: the words of each image's brief verdict.
-function cardLine(report) {
-  if (report.images.length === 0) return t(lang, 'no images');
-  return report.images.map((image) => image.brief).join('; ');
-}
-
 // Loads `file` ({name, bytes, path}) as a new entry, reports on it and cuts it.
 async function add(file, { merged = null, slot = cards, open = true } = {}) {
   const taken = new Set(loaded.map((e) => e.name));
@@ -115,6 +110,7 @@ async function add(file, { merged = null, slot = cards, open = true } = {}) {
     bytes: file.bytes,
     merged,
     report: null,
+    view: null,
     cardId: `card-${nextCard++}`,
     card: null,
     slot,
@@ -128,11 +124,12 @@ async function add(file, { merged = null, slot = cards, open = true } = {}) {
   ++working;
   say(t(lang, 'Working on {0}…', name));
   try {
-    const inspection = await d88cut.inspect(shown, { tracks: true, map: true });
+    const inspection = await d88cut.inspect(shown, { tracks: true, map: true, view: true, lang });
     const run = await d88cut.cut(shown);
     if (!loaded.includes(entry)) return;
     entry.report = JSON.parse(inspection.json);
-    entry.line = cardLine(entry.report);
+    entry.view = inspection.view;
+    entry.line = inspection.view.summary;
     place(entry, fileCard(shown, inspection, run, lang));
   } catch (error) {
     if (loaded.includes(entry)) place(entry, failedCard(shown, `${name}: ${error.message}`));

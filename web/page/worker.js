@@ -18,36 +18,41 @@ function place(module, bytes) {
   return address;
 }
 
-function takeReply(module, reply) {
-  const parts = [];
-  for (let i = 0; i < module._d88_reply_parts(reply); ++i) {
-    const address = module._d88_reply_data(reply, i);
-    parts.push(module.HEAPU8.slice(address, address + module._d88_reply_size(reply, i)));
-  }
-  const status = module._d88_reply_status(reply);
-  module._d88_reply_free(reply);
-  return { status, parts };
-}
-
 const utf8 = new TextEncoder();
 const text = new TextDecoder();
 
+// A reply's status and its fields by name, each the list of its parts'
+// bytes in the order the module gave them; a field the reply leaves out is
+// absent.
+function takeReply(module, reply) {
+  const fields = {};
+  for (let i = 0; i < module._d88_reply_parts(reply); ++i) {
+    const nameAt = module._d88_reply_field(reply, i);
+    const field = text.decode(module.HEAPU8.subarray(nameAt, module.HEAPU8.indexOf(0, nameAt)));
+    const address = module._d88_reply_data(reply, i);
+    (fields[field] ??= []).push(module.HEAPU8.slice(address, address + module._d88_reply_size(reply, i)));
+  }
+  const status = module._d88_reply_status(reply);
+  module._d88_reply_free(reply);
+  return { status, fields };
+}
+
 const jobs = {
-  inspect(module, { file, tracks, map, lang }) {
+  inspect(module, { file, tracks, map, view, lang }) {
     const name = utf8.encode(file.name);
     const nameAt = place(module, name);
     const bytesAt = place(module, file.bytes);
-    const language = utf8.encode(lang);
-    const languageAt = place(module, language);
+    const tag = utf8.encode(lang);
+    const tagAt = place(module, tag);
     try {
-      const { parts } = takeReply(
+      const { fields } = takeReply(
         module,
-        module._d88_inspect(nameAt, name.length, bytesAt, file.bytes.length, tracks ? 1 : 0, map ? 1 : 0, languageAt, language.length),
+        module._d88_inspect(nameAt, name.length, bytesAt, file.bytes.length, tracks, map, view, tagAt, tag.length),
       );
       // Decoded by the page, so that the text crosses over as bytes, moved and not copied.
-      return { json: parts[0], text: parts[1] };
+      return { json: fields.json[0], text: fields.text[0], view: fields.view?.[0] };
     } finally {
-      module._free(languageAt);
+      module._free(tagAt);
       module._free(bytesAt);
       module._free(nameAt);
     }
@@ -55,10 +60,10 @@ const jobs = {
   cut(module, { file }) {
     const bytesAt = place(module, file.bytes);
     try {
-      const { status, parts } = takeReply(module, module._d88_cut(bytesAt, file.bytes.length));
-      const files = [];
-      for (let i = 2; i < parts.length; i += 2) files.push({ name: text.decode(parts[i]), bytes: parts[i + 1] });
-      return { stdout: parts[0], stderr: parts[1], status, files };
+      const { status, fields } = takeReply(module, module._d88_cut(bytesAt, file.bytes.length));
+      const names = fields.file_name ?? [];
+      const files = names.map((name, k) => ({ name: text.decode(name), bytes: fields.file_bytes[k] }));
+      return { stdout: fields.stdout[0], stderr: fields.stderr[0], status, files };
     } finally {
       module._free(bytesAt);
     }
@@ -66,32 +71,28 @@ const jobs = {
   merge(module, { files, out, lang }) {
     const placed = [];
     try {
-      const table = new Uint32Array(files.length * 4);
-      files.forEach((file, k) => {
+      // Each dump's name and bytes stay placed until the merge has run.
+      const request = module._d88_merge_request();
+      for (const file of files) {
         const name = utf8.encode(file.name);
         const nameAt = place(module, name);
         placed.push(nameAt);
         const bytesAt = place(module, file.bytes);
         placed.push(bytesAt);
-        table.set([nameAt, name.length, bytesAt, file.bytes.length], k * 4);
-      });
-      const tableAt = place(module, new Uint8Array(table.buffer));
-      placed.push(tableAt);
+        module._d88_merge_add(request, nameAt, name.length, bytesAt, file.bytes.length);
+      }
       const outName = utf8.encode(out);
       const outAt = place(module, outName);
       placed.push(outAt);
-      const language = utf8.encode(lang);
-      const languageAt = place(module, language);
-      placed.push(languageAt);
-      const { status, parts } = takeReply(
-        module,
-        module._d88_merge(tableAt, files.length, outAt, outName.length, languageAt, language.length),
-      );
+      const tag = utf8.encode(lang);
+      const tagAt = place(module, tag);
+      placed.push(tagAt);
+      const { status, fields } = takeReply(module, module._d88_merge(request, outAt, outName.length, tagAt, tag.length));
       return {
         status,
-        report: text.decode(parts[0]),
-        error: parts[1].length > 0 ? text.decode(parts[1]) : null,
-        bytes: parts[3].length > 0 ? parts[2] : null,
+        report: text.decode(fields.report[0]),
+        error: fields.error ? text.decode(fields.error[0]) : null,
+        bytes: fields.bytes?.[0] ?? null,
       };
     } finally {
       for (const address of placed) module._free(address);
@@ -101,7 +102,7 @@ const jobs = {
 
 function buffersOf(result) {
   const buffers = [];
-  const values = [result.json, result.text, result.stdout, result.stderr, result.bytes];
+  const values = [result.json, result.text, result.view, result.stdout, result.stderr, result.bytes];
   for (const value of [...values, ...(result.files || []).map((f) => f.bytes)])
     if (value instanceof Uint8Array) buffers.push(value.buffer);
   return buffers;

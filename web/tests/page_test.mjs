@@ -79,7 +79,7 @@ const FILES = [
   { name: 'sample.d88', shows: 'recognised as Utility Vol.1', cuts: true },
   { name: 'a1.d88', shows: 'damaged, 256 of 512 bytes readable', cuts: true },
   { name: 'a2.d88', shows: 'recognised as Disk A', cuts: true },
-  { name: 'notes.txt', shows: 'no images', cuts: false },
+  { name: 'notes.txt', shows: 'no D88 image', cuts: false },
   { name: 'copy.d88', shows: 'recognised as Disk A', cuts: true },
   { name: 'b1.d88', shows: 'recognised as Disk B', cuts: true },
   { name: 'twice.d88', shows: 'image 1: offset 348576', cuts: true },
@@ -262,6 +262,57 @@ test("each file's card, inspect, text and zip are the tools'", async (t) => {
       for (const name of Object.keys(entries)) assertSameBytes(entries[name], cut.files[name], `${name} in the zip`);
       const warnings = await page.$eval(card, (c) => c.querySelector('.warnings')?.textContent ?? '');
       assert.equal(warnings, cut.stderr.toString('latin1'), "d88cut's warnings show beside the button");
+    });
+  }
+});
+
+// The card's first line from d88info --brief: "Disk A: 5 of 7 ..." reads
+// "Disk A (5 of 7 ...)" there.
+function summaryFromBrief(brief) {
+  const verdicts = brief.trim().split('\n').map((line) => line.replace(/^.*?: image \d+: /, ''));
+  if (verdicts.length === 1 && verdicts[0].endsWith(': no images')) return 'no D88 image';
+  const said = verdicts.map((v) => {
+    const at = v.indexOf(': ');
+    return `${v.slice(0, at)} (${v.slice(at + 2)})`;
+  });
+  return `${said.length} image${said.length === 1 ? '' : 's'}: ${said.join(', ')}`;
+}
+
+test("a card's words are the text report's", async (t) => {
+  for (const file of FILES) {
+    await t.test(file.name, async () => {
+      const text = native('d88info', ['--tracks', '--map', file.name], inputs).stdout.toString();
+      const lines = new Set(text.split('\n'));
+      const brief = native('d88info', ['--brief', file.name], inputs).stdout.toString();
+      const card = await page.$eval(`[data-file="${file.name}"]`, (card) => ({
+        summary: card.querySelector('.card-line').textContent,
+        images: [...card.querySelectorAll('details.image')].map((image) => ({
+          header: image.querySelector('summary code').textContent,
+          recognition: image.querySelector('.recognition').textContent,
+          tracks: image.querySelector('.recognition + p').textContent,
+          files: [...image.querySelectorAll('table.files tbody tr')].map((row) => [...row.cells].map((c) => c.textContent)),
+          key: [...image.querySelectorAll('.legend li')].map((li) => li.textContent),
+        })),
+      }));
+      assert.equal(card.summary, summaryFromBrief(brief), 'the first line says what --brief says');
+      assert.equal(card.images.length, (text.match(/^image \d+:/gm) ?? []).length, 'an image section per image');
+      for (const image of card.images) {
+        assert.ok(lines.has(image.header), `the header is a line of the text: ${image.header}`);
+        assert.ok(lines.has(`  ${image.tracks}`), `the tracks are a line of the text: ${image.tracks}`);
+        const recognised = image.recognition.replace(/^(recognised as [^:]*): .*$/, '$1');
+        assert.ok(text.includes(`\n  ${recognised}`), `the recognition is the text's: ${image.recognition}`);
+        for (const [name, track, r, length, state] of image.files)
+          assert.ok(lines.has(`  file ${name}: track ${track} R ${r}, ${length} bytes: ${state}`), `${name}'s line: ${state}`);
+        // A key entry shows its mark, then its words: "a DRIVER", "A capital letter: ...".
+        const keyEntries = new Set(
+          [...lines].filter((line) => line.startsWith('  key: ')).flatMap((line) => line.slice(7).split(', ')),
+        );
+        for (const entry of image.key) {
+          const named = entry.match(/^. ([^:]+): (.*)$/);
+          const inText = named ? `${named[1]} ${named[2]}` : entry;
+          assert.ok(keyEntries.has(inText), `the key's "${entry}" is the text's "${inText}"`);
+        }
+      }
     });
   }
 });
@@ -465,8 +516,8 @@ test('with more than three files the cards start closed to a line of what the fi
   for (const card of cards) {
     assert.equal(card.open, false, `${card.name} starts closed`);
     assert.ok(card.line.startsWith(card.name), card.line);
-    for (const line of briefs.filter((l) => l.startsWith(`${card.name}: `)))
-      assert.ok(card.line.includes(line.replace(/^.*?: (image \d+: )?/, '')), `${card.name}'s line tells ${line}`);
+    const brief = briefs.filter((l) => l.startsWith(`${card.name}: `)).join('\n');
+    assert.ok(card.line.includes(summaryFromBrief(brief)), `${card.name}'s line tells ${brief}`);
   }
   // An image folded inside a card keeps its verdict beside its header.
   const images = await page.$$eval('[data-file="sample.d88"] details.image', (sections) =>
