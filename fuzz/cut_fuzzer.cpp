@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "d88/d88_reader.h"
+#include "expected_texts.h"
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
 #include "frontend/console_output.h"
@@ -98,47 +99,52 @@ std::vector<std::string> linesOf(const std::string& log) {
   return lines;
 }
 
-// The disk the log's first line says was recognised ("Disk A を認識しました."
-// in Shift_JIS), or nullptr when the log is empty.
+// The disk the log's first line says was recognised, or nullptr when the log
+// is empty.
 const KnownDisk* recognisedDisk(const std::vector<std::string>& lines) {
   if (lines.empty()) return nullptr;
   for (const KnownDisk& disk : knownDisks())
-    if (lines[0] ==
-        std::string(disk.name) + " \x82\xF0\x94\x46\x8E\xAF\x82\xB5\x82\xDC\x82\xB5\x82\xBD.")
-      return &disk;
+    if (lines[0] + "\n" == d88test::recognised(disk.name)) return &disk;
   require(false);
   return nullptr;
+}
+
+// The numbers of a warning's line, which must then read exactly as it does.
+bool warningNumbers(const std::string& line, const std::regex& pattern, int& first, int& second) {
+  std::smatch match;
+  if (!std::regex_search(line, match, pattern)) return false;
+  first = std::stoi(match[1]);
+  second = std::stoi(match[2]);
+  return true;
 }
 
 // What the log says of one file, from lines[at] on; `at` moves past it.
 // Returns the bytes the file holds that were read, or -1 when it was not cut.
 int checkFileLines(const std::vector<std::string>& lines, std::size_t& at, const std::string& name,
                    int length) {
-  static const std::regex damaged(
-      "warning: (\\S+): only (\\d+) of (\\d+) bytes could be read, the rest is zero-filled");
-  static const std::regex readErrors(
-      "warning: (\\S+): read (error|errors) in (\\d+) of (\\d+) (sector|sectors), written as the "
-      "dump holds it");
+  static const std::regex damaged(": only (\\d+) of (\\d+) bytes");
+  static const std::regex readErrors(": read errors? in (\\d+) of (\\d+) sector");
   require(at < lines.size());
-  if (lines[at] == "warning: " + name + ": its first sector is missing, not cut") {
+  if (lines[at] + "\n" == d88test::notCutWarning(name)) {
     ++at;
     return -1;
   }
-  require(lines[at++] == "cutting ... " + name);
+  require(lines[at++] + "\n" == d88test::cutting(name));
   int readable = length;
-  std::smatch match;
-  if (at < lines.size() && std::regex_match(lines[at], match, damaged)) {
-    readable = std::stoi(match[2]);
-    require(match[1] == name && std::stoi(match[3]) == length && readable > 0 &&
+  int total = 0;
+  if (at < lines.size() && warningNumbers(lines[at], damaged, readable, total)) {
+    require(lines[at] + "\n" == d88test::damagedWarning(name, readable, length) && readable > 0 &&
             readable < length && readable % SECTOR_BYTES == 0);
     ++at;
   }
-  if (at < lines.size() && std::regex_match(lines[at], match, readErrors)) {
-    const int errors = std::stoi(match[3]);
-    const int sectors = std::stoi(match[4]);
-    require(match[1] == name && errors >= 1 && errors <= sectors &&
-            (match[2] == "error") == (errors == 1) && (match[5] == "sector") == (sectors == 1) &&
-            sectors == (readable + SECTOR_BYTES - 1) / SECTOR_BYTES);
+  int errors = 0;
+  int sectors = 0;
+  if (at < lines.size() && warningNumbers(lines[at], readErrors, errors, sectors)) {
+    const std::string counts = std::string("read ") + (errors == 1 ? "error" : "errors") + " in " +
+                               std::to_string(errors) + " of " + std::to_string(sectors) +
+                               (sectors == 1 ? " sector" : " sectors");
+    require(lines[at] + "\n" == d88test::readErrorsWarning(name, counts) && errors >= 1 &&
+            errors <= sectors && sectors == (readable + SECTOR_BYTES - 1) / SECTOR_BYTES);
     ++at;
   }
   return readable;

@@ -1,5 +1,5 @@
 // Whether the dumps of an image are dumps of one disk, decided here alone:
-// by the disks of the four they are recognised as before the image is
+// by which of the four disks they are recognised as, before the image is
 // merged, and by how many of their sectors agree once it is.
 #pragma once
 

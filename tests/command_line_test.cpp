@@ -28,25 +28,20 @@ TEST(CommandLine, WrongArgumentCountPrintsUsage) {
     const RunResult run = runD88cut(args, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Usage: d88cut [d88file]\n");
+    EXPECT_EQ(run.err, usage("d88cut"));
   }
   const RunResult invoked = runProgram(D88CUT_PATH, "./bin/d88cut-1.0", {}, dir.path());
-  EXPECT_EQ(invoked.err, "Usage: ./bin/d88cut-1.0 [d88file]\n") << "the program name as invoked";
+  EXPECT_EQ(invoked.err, usage("./bin/d88cut-1.0")) << "the program name as invoked";
   EXPECT_TRUE(dir.entries().empty());
 }
 
-// --help and --version only as the one argument; a file of that name is
-// reached as ./--help, and every other list is read as it always was.
+// --help and --version only as the one argument (help_version_test has
+// their answers); a file of that name is reached as ./--help, and every
+// other list is a file name or the usage error.
 TEST(CommandLine, HelpAndVersionAsTheOnlyArgument) {
   ScratchDir dir;
   const RunResult help = runD88cut({"--help"}, dir.path());
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: d88cut FILE\n       d88cut --help | --version\n", 0), 0u);
-  EXPECT_EQ(help.err, "");
-  const RunResult version = runD88cut({"--version"}, dir.path());
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "d88cut " D88CUT_VERSION "\n");
-  EXPECT_EQ(version.err, "");
+  ASSERT_EQ(help.status, 0);
 
   ASSERT_TRUE(writeFile(dir.file("--help"), buildImage(idOnly('x'))));
   EXPECT_EQ(runD88cut({"--help"}, dir.path()).out, help.out) << "the option, not the file";
@@ -59,11 +54,11 @@ TEST(CommandLine, HelpAndVersionAsTheOnlyArgument) {
     const RunResult run = runD88cut(args, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Usage: d88cut [d88file]\n");
+    EXPECT_EQ(run.err, usage("d88cut"));
   }
   const RunResult other = runD88cut({"--helps"}, dir.path());
   EXPECT_EQ(other.status, 1);
-  EXPECT_EQ(other.err, OPEN_FAILED) << "any other word is a file name, as it always was";
+  EXPECT_EQ(other.err, OPEN_FAILED) << "any other word is a file name";
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"--help"});
 }
 
@@ -119,8 +114,7 @@ TEST(CommandLine, RecognisesEachImageInFileOrder) {
   std::string notCut;
   for (const auto* files :
        {&UTILITY_FILES, &DISK_A_FILES, &DISK_B_FILES, &DISK_C_FILES, &DISK_B_FILES, &DISK_A_FILES})
-    for (const ExpectedFile& file : *files)
-      notCut += "warning: " + file.name + ": its first sector is missing, not cut\n";
+    for (const ExpectedFile& file : *files) notCut += notCutWarning(file.name);
   EXPECT_EQ(run.err, notCut);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.d88"});
 }

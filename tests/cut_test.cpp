@@ -110,7 +110,7 @@ TEST_F(CutTest, MissingSectorsSkipOrDamageCuts) {
   EXPECT_EQ(a.status, 1);
   EXPECT_EQ(a.out, recognised("Disk A") + cutLines(std::vector<ExpectedFile>(
                                               DISK_A_FILES.begin() + 1, DISK_A_FILES.end())));
-  EXPECT_EQ(a.err, "warning: DRIVER: its first sector is missing, not cut\n");
+  EXPECT_EQ(a.err, notCutWarning("DRIVER"));
   expectFiles(diskA, std::vector<ExpectedFile>(DISK_A_FILES.begin() + 1, DISK_A_FILES.end()));
 }
 
@@ -124,8 +124,7 @@ TEST_F(CutTest, DamagedRunIsZeroFilledAndReported) {
   std::string expected = recognised("Disk B");
   for (const ExpectedFile& file : DISK_B_FILES) {
     expected += cutting(file.name);
-    if (file.name == "MUS205")
-      expected += "warning: MUS205: only 512 of 768 bytes could be read, the rest is zero-filled\n";
+    if (file.name == "MUS205") expected += damagedWarning("MUS205", 512, 768);
   }
   EXPECT_EQ(run.out, expected) << "the warning follows its cut line in a shared log";
 
@@ -142,7 +141,7 @@ TEST_F(CutTest, ShortFirstSectorIsNotCut) {
   const RunResult run = runOn({diskC});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, recognised("Disk C"));
-  EXPECT_EQ(run.err, "warning: MUS300: its first sector is missing, not cut\n");
+  EXPECT_EQ(run.err, notCutWarning("MUS300"));
   EXPECT_TRUE(out_.entries().empty());
 }
 

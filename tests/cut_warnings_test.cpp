@@ -14,19 +14,6 @@ using namespace d88test;
 
 namespace {
 
-std::string notCut(const std::string& name) {
-  return "warning: " + name + ": its first sector is missing, not cut\n";
-}
-
-std::string readErrors(const std::string& name, const std::string& counts) {
-  return "warning: " + name + ": " + counts + ", written as the dump holds it\n";
-}
-
-std::string damaged(const std::string& name, int got, int length) {
-  return "warning: " + name + ": only " + std::to_string(got) + " of " + std::to_string(length) +
-         " bytes could be read, the rest is zero-filled\n";
-}
-
 struct Row {
   const char* what;
   ImageLayout disk;
@@ -68,35 +55,36 @@ std::vector<Row> rows() {
        "Disk A",
        DISK_A_FILES,
        {"MUS103", "MUS104", "MUS105"},
-       notCut("MUS103") + notCut("MUS104") + notCut("MUS105"),
+       notCutWarning("MUS103") + notCutWarning("MUS104") + notCutWarning("MUS105"),
        1},
       {"a short first sector",
        shortFirst,
        "Utility Vol.1",
        UTILITY_FILES,
        {"MUS400"},
-       notCut("MUS400"),
+       notCutWarning("MUS400"),
        1},
       {"a read error in a one-sector file",
        oneSector,
        "Disk A",
        DISK_A_FILES,
        {},
-       readErrors("MUS100", "read error in 1 of 1 sector"),
+       readErrorsWarning("MUS100", "read error in 1 of 1 sector"),
        1},
       {"read errors in two of four sectors",
        twoOfFour,
        "Disk B",
        DISK_B_FILES,
        {},
-       readErrors("MUS202", "read errors in 2 of 4 sectors"),
+       readErrorsWarning("MUS202", "read errors in 2 of 4 sectors"),
        1},
       {"damaged and with a read error: the damage first",
        damagedToo,
        "Disk B",
        DISK_B_FILES,
        {},
-       damaged("MUS211", 512, 1024) + readErrors("MUS211", "read error in 1 of 2 sectors"),
+       damagedWarning("MUS211", 512, 1024) +
+           readErrorsWarning("MUS211", "read error in 1 of 2 sectors"),
        1},
       {"deleted data is no read error", deletedData, "Disk C", DISK_C_FILES, {}, "", 0},
       {"a read error in no file", errorOutsideFiles, "Disk C", DISK_C_FILES, {}, "", 0},
@@ -112,7 +100,8 @@ TEST(CutWarnings, EveryFileNotCutWholeIsSaid) {
     EXPECT_EQ(run.status, row.status);
     EXPECT_EQ(run.err, row.err);
 
-    // Standard output is what it always was: a cut line for each file written.
+    // Standard output holds the warnings' files all the same: a cut line
+    // for each file written.
     std::string expectedOut = recognised(row.diskName);
     std::vector<std::string> names;
     for (const ExpectedFile& file : row.files) {
@@ -139,9 +128,9 @@ TEST(CutWarnings, FollowTheirCutLineInASharedLog) {
   const RunResult run = runD88cut({in.file("in.d88")}, out.path(), RunOptions{true, {}});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, recognised("Disk A") + cutting("DRIVER") + cutting("MUS100") +
-                         readErrors("MUS100", "read error in 1 of 1 sector") + cutting("MUS101") +
-                         cutting("MUS102") + notCut("MUS103") + notCut("MUS104") +
-                         notCut("MUS105"));
+                         readErrorsWarning("MUS100", "read error in 1 of 1 sector") +
+                         cutting("MUS101") + cutting("MUS102") + notCutWarning("MUS103") +
+                         notCutWarning("MUS104") + notCutWarning("MUS105"));
 }
 
 }  // namespace

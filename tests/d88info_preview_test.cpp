@@ -53,21 +53,19 @@ void expectToolsAgree(const Bytes& input) {
       expected += recognised(match[1]);
     } else if (std::regex_match(line, match, previewLine)) {
       const std::string name = match[1];
-      const std::string verdict = match[3];
-      if (verdict.rfind("not cut", 0) == 0) {
-        expected += "warning: " + name + ": its first sector is missing, not cut\n";
+      const std::string fileState = match[3];
+      if (fileState.rfind("not cut", 0) == 0) {
+        expected += notCutWarning(name);
         whole = false;
         continue;
       }
       expected += cutting(name);
-      if (verdict.rfind("damaged", 0) == 0) {
-        expected += "warning: " + name + ": only " + std::string(match[4]) + " of " +
-                    std::string(match[2]) + " bytes could be read, the rest is zero-filled\n";
+      if (fileState.rfind("damaged", 0) == 0) {
+        expected += damagedWarning(name, match[4], match[2]);
         whole = false;
       }
       if (match[6].matched) {
-        expected +=
-            "warning: " + name + ": " + std::string(match[6]) + ", written as the dump holds it\n";
+        expected += readErrorsWarning(name, match[6]);
         whole = false;
       }
       lengths[name] = std::stol(match[2]);
@@ -345,7 +343,7 @@ TEST(SectorMap, ComesLastAfterTheTrackLines) {
   EXPECT_EQ(runD88info({"--tracks", "in.d88", "--map"}, dir.path()).out, run.out);
 }
 
-// Without --map, an image that is none of the four is reported as before.
+// Without --map, the report of an image that is none of the four has no map.
 TEST(SectorMap, OnlyWhenAskedFor) {
   ScratchDir dir;
   ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(standardDisk('Z', "OTHER"))));

@@ -17,4 +17,28 @@ inline const std::string OPEN_FAILED =
 inline std::string recognised(const std::string& disk) { return disk + " " + RECOGNISED_SUFFIX; }
 inline std::string cutting(const std::string& name) { return "cutting ... " + name + "\n"; }
 
+// The usage error, with the program name as invoked.
+inline std::string usage(const std::string& program) {
+  return "Usage: " + program + " [d88file]\n";
+}
+
+// The warnings on standard error: a file whose first sector is missing, a
+// run that stopped after `got` of `length` bytes, and a file cut from
+// sectors the dump could not read, with `counts` such as "read errors in 2
+// of 5 sectors".
+inline std::string notCutWarning(const std::string& name) {
+  return "warning: " + name + ": its first sector is missing, not cut\n";
+}
+inline std::string damagedWarning(const std::string& name, const std::string& got,
+                                  const std::string& length) {
+  return "warning: " + name + ": only " + got + " of " + length +
+         " bytes could be read, the rest is zero-filled\n";
+}
+inline std::string damagedWarning(const std::string& name, int got, int length) {
+  return damagedWarning(name, std::to_string(got), std::to_string(length));
+}
+inline std::string readErrorsWarning(const std::string& name, const std::string& counts) {
+  return "warning: " + name + ": " + counts + ", written as the dump holds it\n";
+}
+
 }  // namespace d88test

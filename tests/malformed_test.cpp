@@ -62,15 +62,6 @@ Bytes prefix(const Bytes& bytes, std::size_t length) {
   return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
-std::string damaged(const std::string& name, int got, int length) {
-  return "warning: " + name + ": only " + std::to_string(got) + " of " + std::to_string(length) +
-         " bytes could be read, the rest is zero-filled\n";
-}
-
-std::string notCut(const std::string& name) {
-  return "warning: " + name + ": its first sector is missing, not cut\n";
-}
-
 struct Row {
   const char* what;
   Bytes file;
@@ -82,7 +73,7 @@ struct Row {
 std::vector<Row> rows() {
   const std::string c = recognised("Disk C");
   const std::string cutC = c + cutting("MUS300");
-  const std::string notCutC = c + notCut("MUS300");
+  const std::string notCutC = c + notCutWarning("MUS300");
   const std::map<std::string, Bytes> fileC = {{"MUS300", MUS300}};
   const std::size_t dataOf4 = TRACK_4_AT + 16;  // data of track 4, sector 1
 
@@ -114,7 +105,7 @@ std::vector<Row> rows() {
        {}},
       {"inside track 4's third sector data",
        truncatedTo(smallDiskC(), dataOf4 + 2 * 272 + 10),
-       cutC + damaged("MUS300", 512, 1024),
+       cutC + damagedWarning("MUS300", 512, 1024),
        1,
        {{"MUS300", withZeroTail(prefix(MUS300, 522), 1024)}}},
 
@@ -196,7 +187,7 @@ std::vector<Row> rows() {
                [](ImageLayout& d) {
                  for (auto& s : d.tracks[4].sectors) s.count = 1;
                }),
-       cutC + damaged("MUS300", 256, 1024),
+       cutC + damagedWarning("MUS300", 256, 1024),
        1,
        {{"MUS300", withZeroTail(prefix(MUS300, 256), 1024)}}},
       {"count 65535 everywhere",
@@ -215,12 +206,12 @@ std::vector<Row> rows() {
        {}},
       {"a cut sector with 0 data bytes",
        changed(smallDiskC(), [](ImageLayout& d) { d.tracks[4].sectors[1].data.clear(); }),
-       cutC + damaged("MUS300", 256, 1024),
+       cutC + damagedWarning("MUS300", 256, 1024),
        1,
        {{"MUS300", withZeroTail(prefix(MUS300, 256), 1024)}}},
       {"a cut sector of N 1 stored with 128 bytes",
        changed(smallDiskC(), [](ImageLayout& d) { d.tracks[4].sectors[1].data.resize(128); }),
-       cutC + damaged("MUS300", 256, 1024),
+       cutC + damagedWarning("MUS300", 256, 1024),
        1,
        {{"MUS300", withZeroTail(prefix(MUS300, 384), 1024)}}},
       {"a cut sector stored with 512 bytes",
@@ -229,7 +220,7 @@ std::vector<Row> rows() {
        cutC, 0, fileC},
       {"a data size field that runs past the file's end",
        changed(smallDiskC(), [](ImageLayout& d) { d.tracks[4].sectors[0].dataSize = 65535; }),
-       cutC + damaged("MUS300", 256, 1024),
+       cutC + damagedWarning("MUS300", 256, 1024),
        1,
        {{"MUS300", withZeroTail(prefix(MUS300, 256), 1024)}}},
 
@@ -241,10 +232,11 @@ std::vector<Row> rows() {
          for (const int t : {0, 52}) s.tracks[t] = b.tracks.at(t);
          return buildImage(s);
        }(),
-       recognised("Disk B") + notCut("MUS200") + cutting("MUS201") + cutting("MUS202") +
-           cutting("MUS203") + cutting("MUS204") + cutting("MUS205") + damaged("MUS205", 512, 768) +
-           notCut("MUS206") + notCut("MUS207") + notCut("MUS208") + notCut("MUS209") +
-           notCut("MUS210") + notCut("MUS211"),
+       recognised("Disk B") + notCutWarning("MUS200") + cutting("MUS201") + cutting("MUS202") +
+           cutting("MUS203") + cutting("MUS204") + cutting("MUS205") +
+           damagedWarning("MUS205", 512, 768) + notCutWarning("MUS206") + notCutWarning("MUS207") +
+           notCutWarning("MUS208") + notCutWarning("MUS209") + notCutWarning("MUS210") +
+           notCutWarning("MUS211"),
        1,
        {{"MUS201", runContents(standardDisk('B'), 52, 1, 768)},
         {"MUS202", runContents(standardDisk('B'), 52, 4, 1024)},

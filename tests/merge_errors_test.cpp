@@ -250,14 +250,4 @@ TEST(MergeErrors, FewSharedSectorsDoNotJudgeTheDisk) {
       "d88merge: image 0 of b.d88 is not a dump of the disk in a.d88: 7 of 16 sectors agree\n");
 }
 
-TEST(MergeErrors, HelpAndVersion) {
-  ScratchDir dir;
-  const RunResult help = runD88merge({"--help"}, dir.path());
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: d88merge [-o OUT] DUMP...\n", 0), 0u);
-  const RunResult version = runD88merge({"--version"}, dir.path());
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "d88merge " D88CUT_VERSION "\n");
-}
-
 }  // namespace

@@ -53,8 +53,7 @@ ImageLayout withData(ImageLayout disk, int track, int r, unsigned char first) {
   return disk;
 }
 
-// The report of the worked example: three dumps of Disk B, each
-// broken in other places.
+// The report of three dumps of Disk B, each broken in other places.
 TEST(Merge, ReportsEveryRecordThatIsNotClean) {
   ImageLayout a = standardDisk('B');
   ImageLayout b = standardDisk('B');
