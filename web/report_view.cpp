@@ -221,6 +221,7 @@ ImageView imageView(const ImageReport& image, Language language) {
   view.header = headerText(image, language);
   view.recognition = recognitionWithCounts(image, language);
   view.verdict = briefVerdict(image, language);
+  if (image.id.kind != nullptr) view.counts = fileCountsText(image.files, language);
   view.tracks = tracksText(image, language);
   view.disk = image.id.kind != nullptr ? image.id.kind->displayName : nullptr;
   view.tone = imageTone(image);

@@ -53,7 +53,7 @@ export function mergingPanel(section, { lang, entries, merge, merged, orphan }) 
         };
         up.addEventListener('click', () => moveTo(i - 1));
         down.addEventListener('click', () => moveTo(i + 1));
-        const what = byName.get(name)?.report?.images[0]?.brief;
+        const what = byName.get(name)?.view?.summary;
         return element('li', { 'data-dump': name }, [
           element('label', {}, [box, ` ${name}`]),
           up,

@@ -6,7 +6,7 @@ import { t } from './words.js';
 
 
 // `section` holds the table; `entries()` gives the loaded files in load
-// order as {name, report, cardId}; `open(name)` opens and shows a card.
+// order as {name, view, cardId}; `open(name)` opens and shows a card.
 export function overviewPanel(section, { lang, entries, open }) {
   const columns = {
     file: t(lang, 'File'),

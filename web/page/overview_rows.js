@@ -1,32 +1,23 @@
-// The overview's rows and their order, from the reports alone: a row per
-// image of every loaded file, in the module's words.
+// The overview's rows and their order, from the module's view of each
+// report: a row per image of every loaded file, in the module's words.
 
-// The words of one image: what it is and, for a recognised disk, its files'
-// verdict, with the tone its colour says: whole, damaged (read errors or
-// damage), broken (files not cut) or none.
+// What one image of the view is, its files' counts (for one of the four
+// disks) and the tone the module gives it.
 export function imageWords(image) {
-  if (!image.recognised) return { what: image.brief, verdict: '', tone: 'none' };
-  const prefix = `${image.recognised}: `;
-  const verdict = image.brief.startsWith(prefix) ? image.brief.slice(prefix.length) : image.brief;
-  return { what: image.recognised, verdict, tone: toneOf(image.files) };
+  if (!image.disk) return { what: image.verdict, verdict: '', tone: image.tone };
+  return { what: image.disk, verdict: image.counts, tone: image.tone };
 }
 
-function toneOf(files) {
-  if (files.some((file) => file.state === 'not cut')) return 'broken';
-  if (files.some((file) => file.state !== 'complete' || file.read_errors > 0)) return 'damaged';
-  return 'whole';
-}
-
-// `entries`: the loaded files in load order as {name, report}, `report` the
-// parsed d88info --json report or null while it is not known. A file
-// without images has one row with no image number.
+// `entries`: the loaded files in load order as {name, view}, `view` the
+// module's view of the file's report or null while it is not known. A file
+// without images has one row, `noImages`, with no image number.
 export function overviewRows(entries, noImages) {
   const rows = [];
   entries.forEach((entry, order) => {
-    if (!entry.report) return;
-    if (entry.report.images.length === 0)
-      rows.push({ file: entry.name, image: null, what: noImages, verdict: '', tone: 'none', order });
-    for (const image of entry.report.images) rows.push({ file: entry.name, image: image.index, ...imageWords(image), order });
+    if (!entry.view) return;
+    if (entry.view.images.length === 0)
+      rows.push({ file: entry.name, image: null, what: noImages, verdict: '', tone: 'neutral', order });
+    for (const image of entry.view.images) rows.push({ file: entry.name, image: image.index, ...imageWords(image), order });
   });
   return rows;
 }

@@ -1,36 +1,36 @@
-// The overview's rows and their sorting, from d88info --json reports.
+// The overview's rows and their sorting, from the module's views of the reports.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { overviewRows, sortedRows } from '../page/overview_rows.js';
 
-const file = (state, readErrors = 0) => ({ state, read_errors: readErrors });
-const disk = (index, name, brief, files) => ({ index, recognised: name, brief: `${name}: ${brief}`, files });
+// Images as the module's view gives them, cut down to what the overview reads.
+const disk = (index, name, counts, tone) => ({ index, disk: name, verdict: `${name}: ${counts}`, counts, tone });
 const ENTRIES = [
   {
     name: 'sample.d88',
-    report: {
+    view: {
       images: [
-        disk(0, 'Disk A', '7 of 7 files complete', [file('complete'), file('complete')]),
-        { index: 1, recognised: null, brief: 'not recognised: identification byte 0x5A', files: [] },
+        disk(0, 'Disk A', '7 of 7 files complete', 'good'),
+        { index: 1, disk: null, verdict: 'not recognised: identification byte 0x5A', counts: '', tone: 'neutral' },
       ],
     },
   },
-  { name: 'notes.txt', report: { images: [] } },
-  { name: 'a1.d88', report: { images: [disk(0, 'Disk A', '5 of 7 files complete, 1 with read errors', [file('complete', 1)])] } },
-  { name: 'later.d88', report: null },
-  { name: 'b.d88', report: { images: [disk(0, 'Disk B', '11 of 12 files complete, 1 not cut', [file('complete'), file('not cut')])] } },
-  { name: 'a2.d88', report: { images: [disk(0, 'Disk A', '4 of 7 files complete, 2 damaged', [file('damaged')])] } },
+  { name: 'notes.txt', view: { images: [] } },
+  { name: 'a1.d88', view: { images: [disk(0, 'Disk A', '5 of 7 files complete, 1 with read errors', 'warning')] } },
+  { name: 'later.d88', view: null },
+  { name: 'b.d88', view: { images: [disk(0, 'Disk B', '11 of 12 files complete, 1 not cut', 'bad')] } },
+  { name: 'a2.d88', view: { images: [disk(0, 'Disk A', '4 of 7 files complete, 2 damaged', 'warning')] } },
 ];
 
-test('a row per image, a file without images in one row, each with its tone', () => {
+test('a row per image, a file without images in one row, the disk apart from its counts', () => {
   const rows = overviewRows(ENTRIES, 'no images').map(({ file, image, what, verdict, tone }) => [file, image, what, verdict, tone]);
   assert.deepEqual(rows, [
-    ['sample.d88', 0, 'Disk A', '7 of 7 files complete', 'whole'],
-    ['sample.d88', 1, 'not recognised: identification byte 0x5A', '', 'none'],
-    ['notes.txt', null, 'no images', '', 'none'],
-    ['a1.d88', 0, 'Disk A', '5 of 7 files complete, 1 with read errors', 'damaged'],
-    ['b.d88', 0, 'Disk B', '11 of 12 files complete, 1 not cut', 'broken'],
-    ['a2.d88', 0, 'Disk A', '4 of 7 files complete, 2 damaged', 'damaged'],
+    ['sample.d88', 0, 'Disk A', '7 of 7 files complete', 'good'],
+    ['sample.d88', 1, 'not recognised: identification byte 0x5A', '', 'neutral'],
+    ['notes.txt', null, 'no images', '', 'neutral'],
+    ['a1.d88', 0, 'Disk A', '5 of 7 files complete, 1 with read errors', 'warning'],
+    ['b.d88', 0, 'Disk B', '11 of 12 files complete, 1 not cut', 'bad'],
+    ['a2.d88', 0, 'Disk A', '4 of 7 files complete, 2 damaged', 'warning'],
   ]);
 });
 

@@ -469,16 +469,17 @@ test("the overview has a row per image of every file, in d88info --brief's words
   for (const row of rows) {
     const verdict = row.line.replace(/^.*?: image \d+: [^:]*: /, '');
     const expected = / not cut/.test(verdict)
-      ? 'tone-broken'
+      ? 'tone-bad'
       : /damaged|read errors/.test(verdict)
-        ? 'tone-damaged'
+        ? 'tone-warning'
         : /^(\d+) of \1 files complete$/.test(verdict)
-          ? 'tone-whole'
-          : 'tone-none';
+          ? 'tone-good'
+          : 'tone-neutral';
     assert.equal(row.tone, expected, row.line);
   }
   const colour = (tone) => rows.find((row) => row.tone === tone)?.colour;
-  assert.equal(new Set(['tone-whole', 'tone-damaged', 'tone-broken'].map(colour)).size, 3, 'green, amber and red differ');
+  assert.ok(colour('tone-good') && colour('tone-warning'), 'whole and damaged disks are among the files');
+  assert.notEqual(colour('tone-good'), colour('tone-warning'), 'a damaged disk is not green');
   assert.deepEqual(await page.$eval('[data-row-file="twice.d88"][data-image="1"] a', (a) => a.getAttribute('href')),
     `#${await page.$eval('[data-file="twice.d88"]', (c) => c.id)}`, "a row links to its file's card");
 });

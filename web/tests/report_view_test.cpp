@@ -112,6 +112,11 @@ TEST(ReportView, WordsAndMarksAreTheTextReports) {
       EXPECT_EQ(view.trailing.empty(), c.what != std::string("bytes after the image"));
       for (const ImageView& image : view.images) {
         expectLine(text, image.header);
+        // The overview shows the disk and its files' counts apart: together they are the verdict.
+        if (image.disk != nullptr)
+          EXPECT_EQ(std::string(image.disk) + ": " + image.counts, image.verdict);
+        else
+          EXPECT_EQ(image.counts, "");
         expectLine(text, "  " + image.tracks);
         for (const MapRowView& row : image.rows) {
           std::string marks[2];
