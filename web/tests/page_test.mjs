@@ -526,6 +526,14 @@ test('with more than three files the cards start closed to a line of what the fi
   );
   const sampleBriefs = briefLines(['sample.d88'], inputs).map((l) => l.replace(/^sample\.d88: image \d+: /, ''));
   assert.deepEqual(images.map((i) => i.open), [true, false, false, false, false]);
+  // The chooser stays at hand at the foot of a long page.
+  const chooser = await page.evaluate(() => {
+    window.scrollTo(0, document.documentElement.scrollHeight);
+    const rect = document.querySelector('input[type=file]').getBoundingClientRect();
+    return { scrolled: window.scrollY > 0, inView: rect.top >= 0 && rect.bottom <= window.innerHeight };
+  });
+  assert.deepEqual(chooser, { scrolled: true, inView: true }, 'the file chooser in view at the foot of the page');
+  await page.evaluate(() => window.scrollTo(0, 0));
   images.slice(1).forEach((image, i) => assert.ok(image.summary.includes(sampleBriefs[i + 1]), image.summary));
 });
 
