@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "d88/d88_reader.h"
+#include "extract/console_output.h"
 #include "extract/console_texts.h"
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
-#include "frontend/console_output.h"
 #include "frontend/tool_arguments.h"
 #include "frontend/tool_output.h"
 

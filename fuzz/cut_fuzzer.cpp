@@ -21,9 +21,9 @@
 
 #include "d88/d88_reader.h"
 #include "expected_texts.h"
+#include "extract/console_output.h"
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
-#include "frontend/console_output.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "frontend/console_output.h"
+#include "extract/console_output.h"
 
 #include <cstdio>
 
