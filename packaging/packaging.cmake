@@ -38,9 +38,11 @@ if(WIN32)
         endif()
         set(html ${PROJECT_BINARY_DIR}/man/${page}${suffix})
         add_custom_command(OUTPUT ${html}
-          COMMAND ${D88CUT_MANDOC} -T html -O man=%N${suffix} ${source} > ${html}
-          DEPENDS ${source}
-          COMMENT "Rendering ${page}(1) (${language}) as HTML")
+          COMMAND ${CMAKE_COMMAND} -DMANDOC=${D88CUT_MANDOC} -DSOURCE=${source} -DOUTPUT=${html}
+                  -DSUFFIX=${suffix} -DLANGUAGE=${language} -P ${PROJECT_SOURCE_DIR}/packaging/man_html.cmake
+          DEPENDS ${source} ${PROJECT_SOURCE_DIR}/packaging/man_html.cmake
+          COMMENT "Rendering ${page}(1) (${language}) as HTML"
+          VERBATIM)
         list(APPEND htmlPages ${html})
       endforeach()
     endforeach()
