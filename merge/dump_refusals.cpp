@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "catalog/catalog.h"
+
 #include "d88/positioned_file.h"
 #include "platform/native_path.h"
 
@@ -33,38 +35,42 @@ bool sameBytes(D88Reader& a, D88Reader& b) {
 
 // A dump that repeats an earlier one: the same file, or else the same bytes.
 bool firstRepeat(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
-                 SameFileTest sameFile, std::string& reason) {
+                 SameFileTest sameFile, Language language, std::string& reason) {
   for (std::size_t k = 1; k < names.size(); ++k)
     for (std::size_t j = 0; j < k; ++j)
       if (sameFile(names[j], names[k])) {
-        reason = names[k] + " is given twice";
+        reason = fillIn(translate(language, "{0} is given twice"), {names[k]});
         return true;
       }
   for (std::size_t k = 1; k < names.size(); ++k)
     for (std::size_t j = 0; j < k; ++j)
       if (sameBytes(readers[j], readers[k])) {
-        reason = names[k] + " holds the same bytes as " + names[j];
+        reason =
+            fillIn(translate(language, "{0} holds the same bytes as {1}"), {names[k], names[j]});
         return true;
       }
   return false;
 }
 
-std::string imagesText(int count) {
-  return count == 1 ? "1 image" : std::to_string(count) + " images";
+std::string imagesText(int count, Language language) {
+  return fillIn(
+      translatePlural(language, "{0} image", "{0} images", static_cast<unsigned long long>(count)),
+      {std::to_string(count)});
 }
 
 // Image i of every dump is merged with image i of the others.
 bool paired(const std::vector<std::string>& names, const std::vector<D88Reader>& readers,
-            std::string& reason) {
+            Language language, std::string& reason) {
   const int first = readers[0].imageCount();
   if (first == 0) {
-    reason = names[0] + " holds no images";
+    reason = fillIn(translate(language, "{0} holds no images"), {names[0]});
     return false;
   }
   for (std::size_t k = 1; k < readers.size(); ++k)
     if (readers[k].imageCount() != first) {
-      reason = names[k] + " holds " + imagesText(readers[k].imageCount()) + ", " + names[0] +
-               " holds " + imagesText(first);
+      reason = fillIn(translate(language, "{0} holds {1}, {2} holds {3}"),
+                      {names[k], imagesText(readers[k].imageCount(), language), names[0],
+                       imagesText(first, language)});
       return false;
     }
   return true;
@@ -74,8 +80,8 @@ bool paired(const std::vector<std::string>& names, const std::vector<D88Reader>&
 
 bool canMerge(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
               SameFileTest sameFile, const std::string* out, const std::string& outRefusal,
-              std::string& reason) {
-  if (firstRepeat(names, readers, sameFile, reason)) return false;
+              Language language, std::string& reason) {
+  if (firstRepeat(names, readers, sameFile, language, reason)) return false;
   if (!outRefusal.empty()) {
     reason = outRefusal;
     return false;
@@ -83,8 +89,8 @@ bool canMerge(const std::vector<std::string>& names, std::vector<D88Reader>& rea
   if (out != nullptr && std::any_of(names.begin(), names.end(), [&](const std::string& name) {
         return sameFile(*out, name);
       })) {
-    reason = *out + " is one of the dumps";
+    reason = fillIn(translate(language, "{0} is one of the dumps"), {*out});
     return false;
   }
-  return paired(names, readers, reason);
+  return paired(names, readers, language, reason);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/language.h"
 #include "d88/d88_reader.h"
 
 // Whether two paths name one file: the same path, or the same file under
@@ -26,7 +27,7 @@ using SameFileTest = bool (*)(const std::string& one, const std::string& other);
 // when it can); OUT among the dumps by `sameFile` ("OUT is one of the
 // dumps"); a first dump with no images ("a.d88 holds no images"), then one
 // that holds another number of images than the first ("b.d88 holds 2
-// images, a.d88 holds 1 image").
+// images, a.d88 holds 1 image"), in `language`.
 bool canMerge(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
               SameFileTest sameFile, const std::string* out, const std::string& outRefusal,
-              std::string& reason);
+              Language language, std::string& reason);

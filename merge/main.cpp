@@ -91,9 +91,11 @@ int main(int argc, char** argv) {
   // their order: its reason is all the answer there is.
   OutTarget target;
   std::string outRefusal;
-  if (args.out != nullptr) static_cast<void>(findOutTarget(*args.out, target, outRefusal));
+  if (args.out != nullptr)
+    static_cast<void>(findOutTarget(*args.out, language, target, outRefusal));
   std::string reason;
-  if (!canMerge(args.dumps, readers, sameFile, args.out, outRefusal, reason)) return fail(reason);
+  if (!canMerge(args.dumps, readers, sameFile, args.out, outRefusal, language, reason))
+    return fail(reason);
 
   OutFile out;
   if (args.out != nullptr && !out.create(target, reason))

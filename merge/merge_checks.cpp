@@ -1,17 +1,19 @@
 #include "merge/merge_checks.h"
 
+#include "catalog/catalog.h"
 #include "merge/same_disk.h"
 
 bool imageWritable(const ImageMerge& image, int index, const std::vector<std::string>& names,
-                   std::string& reason) {
+                   Language language, std::string& reason) {
   if (image.unreadable >= 0) {
-    reason = "cannot read image " + std::to_string(index) + " of " +
-             names[static_cast<std::size_t>(image.unreadable)];
+    reason = fillIn(translate(language, "cannot read image {0} of {1}"),
+                    {std::to_string(index), names[static_cast<std::size_t>(image.unreadable)]});
     return false;
   }
-  if (!sectorsAgree(image, index, names, reason)) return false;
+  if (!sectorsAgree(image, index, names, language, reason)) return false;
   if (image.tooLarge) {
-    reason = "image " + std::to_string(index) + " would be too large for a D88 image";
+    reason = fillIn(translate(language, "image {0} would be too large for a D88 image"),
+                    {std::to_string(index)});
     return false;
   }
   return true;

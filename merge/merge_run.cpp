@@ -11,9 +11,9 @@ bool mergeImages(std::vector<D88Reader>& dumps, const std::vector<std::string>& 
                  const std::function<void(const std::vector<unsigned char>&)>& write, MergeRun& run,
                  std::string& reason) {
   for (int i = 0; i < dumps[0].imageCount(); ++i) {
-    if (!sameKnownDisk(names, dumps, i, reason)) return false;
+    if (!sameKnownDisk(names, dumps, i, language, reason)) return false;
     const ImageMerge image = mergeImage(dumps, i);
-    if (!imageWritable(image, i, names, reason)) return false;
+    if (!imageWritable(image, i, names, language, reason)) return false;
     // What d88cut would cut from the merged image: its last line, and the
     // status when it is one of the four disks.
     D88Reader merged;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "catalog/catalog.h"
 #include "platform/native_path.h"
 #include "platform/reserved_names.h"
 #include "platform/standard_output_file.h"
@@ -15,9 +16,6 @@ namespace {
 
 // As the system resolves a path, it gives up after so many links.
 constexpr int MAX_LINKS = 40;
-
-constexpr const char* STANDARD_OUTPUT_ERROR =
-    "OUT cannot be standard output, which carries the report";
 
 // Follows symbolic links from `path` to the file they lead to, which need
 // not exist yet.
@@ -32,15 +30,20 @@ bool followLinks(fs::path& path) {
   return false;
 }
 
-std::string cannotWrite(const std::string& out, int error) {
-  return "cannot write " + out + ": " + systemReason(error);
+std::string cannotWrite(const std::string& out, const std::string& reason, Language language) {
+  return fillIn(translate(language, "cannot write {0}: {1}"), {out, reason});
+}
+
+std::string standardOutputError(Language language) {
+  return translate(language, "OUT cannot be standard output, which carries the report");
 }
 
 }  // namespace
 
-bool findOutTarget(const std::string& out, OutTarget& target, std::string& reason) {
+bool findOutTarget(const std::string& out, Language language, OutTarget& target,
+                   std::string& reason) {
   if (out == "-") {
-    reason = STANDARD_OUTPUT_ERROR;
+    reason = standardOutputError(language);
     return false;
   }
   // Windows' null device is written as /dev/null is.
@@ -51,22 +54,22 @@ bool findOutTarget(const std::string& out, OutTarget& target, std::string& reaso
   // A name Windows keeps is refused before anything looks at what it names.
   std::string reserved;
   if (!namesAFile(out, reserved)) {
-    reason = "cannot write " + out + ": " + reserved;
+    reason = cannotWrite(out, translate(language, reserved.c_str()), language);
     return false;
   }
   if (isStandardOutputFile(out)) {
-    reason = STANDARD_OUTPUT_ERROR;
+    reason = standardOutputError(language);
     return false;
   }
   fs::path path = nativePath(out);
   if (!followLinks(path)) {
-    reason = cannotWrite(out, ELOOP);
+    reason = cannotWrite(out, systemReason(ELOOP), language);
     return false;
   }
   std::error_code ignored;
   const fs::file_status status = fs::status(path, ignored);
   if (fs::is_directory(status)) {
-    reason = cannotWrite(out, EISDIR);
+    reason = cannotWrite(out, systemReason(EISDIR), language);
     return false;
   }
   target.path = path.u8string();

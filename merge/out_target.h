@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <string>
+
 #include <vector>
+#include "catalog/language.h"
 
 #include "platform/replacing_file.h"
 #include "platform/straight_file.h"
@@ -21,8 +23,9 @@ struct OutTarget {
 // Finds where `out` is written. False, with the message in `reason`, when it
 // is standard output (`-`, or the same file, unless that is a device), a
 // folder, a link that leads nowhere it can end, or a name that Windows keeps
-// for a device or a stream.
-bool findOutTarget(const std::string& out, OutTarget& target, std::string& reason);
+// for a device or a stream. The message is in `language`.
+bool findOutTarget(const std::string& out, Language language, OutTarget& target,
+                   std::string& reason);
 
 // OUT while the merge runs. A file goes through a ReplacingFile beside the
 // target. A direct target is opened at once, but what is written is held

@@ -1,5 +1,7 @@
 #include "platform/reserved_names.h"
 
+#include "catalog/catalog.h"
+
 #ifdef _WIN32
 
 #include <algorithm>
@@ -51,11 +53,11 @@ bool namesAFile(const std::string& path, std::string& reason) {
   for (std::size_t colon = path.find(':'); colon != std::string::npos;
        colon = path.find(':', colon + 1)) {
     if (colonOfADrive(path, colon)) continue;
-    reason = "':' names a stream of a file on Windows";
+    reason = catalogMessage("':' names a stream of a file on Windows");
     return false;
   }
   if (!isDeviceWord(deviceWord(path))) return true;
-  reason = "a device name on Windows";
+  reason = catalogMessage("a device name on Windows");
   return false;
 }
 

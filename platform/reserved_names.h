@@ -10,5 +10,6 @@
 bool namesNullDevice(const std::string& path, std::string& device);
 
 // False, with why in `reason`, when writing `path` would reach a device
-// other than the null device, or a stream of a file instead of a file.
+// other than the null device, or a stream of a file instead of a file. The
+// reason is a message of the catalog, in English.
 bool namesAFile(const std::string& path, std::string& reason);

@@ -286,11 +286,11 @@ TEST(MergeImage, AnImageThatCannotBeSelectedIsAnError) {
 
   std::string reason;
   const ImageMerge first = mergeImage(dumps, 0);
-  EXPECT_TRUE(imageWritable(first, 0, names, reason)) << reason;
+  EXPECT_TRUE(imageWritable(first, 0, names, Language::English, reason)) << reason;
   const ImageMerge second = mergeImage(dumps, 1);
   EXPECT_EQ(second.unreadable, 1);
   EXPECT_TRUE(second.bytes.empty());
-  EXPECT_FALSE(imageWritable(second, 1, names, reason));
+  EXPECT_FALSE(imageWritable(second, 1, names, Language::English, reason));
   EXPECT_EQ(reason, "cannot read image 1 of " + names[1]);
 }
 

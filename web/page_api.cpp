@@ -65,7 +65,7 @@ MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Langua
     return one == other;
   };
   std::string reason;
-  if (!canMerge(names, readers, sameName, &out, "", reason)) return failed(reason);
+  if (!canMerge(names, readers, sameName, &out, "", language, reason)) return failed(reason);
 
   std::vector<unsigned char> merged;
   const auto write = [&](const std::vector<unsigned char>& bytes) {
