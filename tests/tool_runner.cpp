@@ -51,6 +51,14 @@ RunResult runProgram(const std::string& program, const std::string& argv0,
     if (out < 0 || err < 0 || in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
         chdir(directory.c_str()) != 0)
       _exit(127);
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANG"})
+      unsetenv(name);
+    for (const std::string& variable : options.locale) {
+      const std::size_t equals = variable.find('=');
+      if (equals == std::string::npos ||
+          setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1) != 0)
+        _exit(127);
+    }
     if (options.fileSizeLimit) {
       signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit),

@@ -15,6 +15,9 @@ struct RunOptions {
   bool mergeOutput = false;           // standard error into the standard output capture
   std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
   std::string standardOutput = "";    // a file for standard output instead of the capture
+  // The locale variables the program sees (LANG, LC_ALL, ...: "NAME=VALUE");
+  // none of them is set otherwise, whatever the tests' own environment holds.
+  std::vector<std::string> locale = {};
 };
 
 struct RunResult {

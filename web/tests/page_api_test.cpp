@@ -59,6 +59,12 @@ class PageApi : public ::testing::Test {
   std::vector<Fixture> files_ = fixtures();
 };
 
+const RunOptions JAPANESE = [] {
+  RunOptions options;
+  options.locale = {"LANG=ja_JP.UTF-8"};
+  return options;
+}();
+
 TEST_F(PageApi, InspectIsWhatD88infoPrints) {
   const ReportScope scopes[] = {{false, false}, {true, false}, {false, true}, {true, true}};
   for (const Fixture& fixture : files_) {
@@ -70,12 +76,17 @@ TEST_F(PageApi, InspectIsWhatD88infoPrints) {
       if (scope.map) options.emplace_back("--map");
       options.emplace_back(fixture.name);
       const RunResult text = runD88info(options, dir_.path());
+      const RunResult japanese = runD88info(options, dir_.path(), JAPANESE);
       options.insert(options.begin(), "--json");
       const RunResult json = runD88info(options, dir_.path());
       const Inspection inspection = inspect(fixture.name, fixture.bytes.data(),
                                             fixture.bytes.size(), scope, Language::English);
       EXPECT_EQ(inspection.text, text.out);
       EXPECT_EQ(inspection.json, json.out);
+      const Inspection inJapanese = inspect(fixture.name, fixture.bytes.data(),
+                                            fixture.bytes.size(), scope, Language::Japanese);
+      EXPECT_EQ(inJapanese.text, japanese.out);
+      EXPECT_EQ(inJapanese.json, json.out);
     }
   }
 }
@@ -131,6 +142,14 @@ TEST_F(PageApi, MergeIsWhatD88mergePrintsAndWrites) {
     EXPECT_EQ(page.report, run.out);
     EXPECT_EQ(page.error, run.err);
     EXPECT_EQ(page.status, run.status);
+    ScratchDir japaneseFolder;
+    for (const std::string& name : list)
+      ASSERT_TRUE(writeFile(japaneseFolder.file(name), file(name).bytes));
+    const RunResult japanese = runD88merge(args, japaneseFolder.path(), JAPANESE);
+    const MergeResult inJapanese = merge(dumps, "out.d88", Language::Japanese);
+    EXPECT_EQ(inJapanese.report, japanese.out);
+    EXPECT_EQ(inJapanese.error, japanese.err);
+    EXPECT_EQ(inJapanese.status, japanese.status);
     const bool wrote = std::find(list.begin(), list.end(), "out.d88") == list.end() &&
                        std::ifstream(folder.file("out.d88")).good();
     EXPECT_EQ(page.written, wrote);
