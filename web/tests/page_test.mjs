@@ -944,6 +944,29 @@ test('axe-core finds no violation at 1280 and 360 px, light and dark: empty, loa
   }
 });
 
+test("the footer holds the licences of d88cut and of each package built into the page, from the package", async () => {
+  const web = join(dirname(fileURLToPath(import.meta.url)), '..');
+  const licences = await page.$eval('footer #licences', (details) => {
+    details.open = true;
+    return [...details.querySelectorAll('[data-licence]')].map((section) => ({
+      name: section.dataset.licence,
+      text: section.querySelector('pre').textContent,
+      shown: section.querySelector('pre').getBoundingClientRect().height > 0,
+    }));
+  });
+  const fflate = JSON.parse(readFileSync(join(web, 'node_modules', 'fflate', 'package.json'), 'utf8')).version;
+  const version = native('d88info', ['--version'], inputs).stdout.toString().trim().split(' ')[1];
+  const byName = Object.fromEntries(licences.map((l) => [l.name, l]));
+  assert.equal(byName[`d88cut ${version}`]?.text, readFileSync(join(web, '..', 'LICENSE'), 'utf8'), "the project's LICENSE");
+  assert.equal(byName[`fflate ${fflate}`]?.text, readFileSync(join(web, 'node_modules', 'fflate', 'LICENSE'), 'utf8'), "fflate's LICENSE");
+  const toolchain = licences.find((l) => l.name.startsWith('Emscripten'));
+  assert.match(toolchain?.text ?? '', /Emscripten/, "the module's toolchain licence");
+  assert.ok(licences.every((l) => l.shown), 'each licence shows once the footer\'s Licences is opened');
+  await page.$eval('footer #licences', (details) => {
+    details.open = false;
+  });
+});
+
 // Last, so that it covers everything the tests above made the page do.
 test('no request, no breach of the page\'s policy, no script error', async () => {
   for (const tab of await browser.pages())
