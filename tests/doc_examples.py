@@ -2,7 +2,8 @@
 """Runs each example command of the READMEs and the man pages, in a folder of
 the dumps `make_sample --examples` writes, and compares what it prints with
 the text shown under it: the English documents' under the C locale, the
-Japanese ones' (README.ja.md, man/ja/) under a Japanese UTF-8 locale. A line "…" (or "...") stands for any number of
+Japanese ones' (README.ja.md, man/ja/) under a Japanese UTF-8 locale, and
+each Japanese document must show the example commands its English twin shows. A line "…" (or "...") stands for any number of
 lines; a line with "…" (or " ... ") inside it for any text between its two
 ends. Without an elision at its end, the output must end where the text
 does. `find` lists a folder in no set order, so its lines are compared
@@ -90,13 +91,35 @@ def differences(shown, printed):
     return None
 
 
+# Each English document and its Japanese twin.
+TWINS = [("README.md", "README.ja.md")] + [
+    (os.path.join("man", page), os.path.join("man", "ja", page)) for page in ("d88cut.1.in", "d88info.1.in", "d88merge.1.in")]
+
+
+def read_examples(source, name):
+    reader = readme_blocks if name.endswith(".md") else man_examples
+    return reader(os.path.join(source, name))
+
+
 def documents(source):
     """(name, language, examples) of every document."""
-    for readme, language in (("README.md", "en"), ("README.ja.md", "ja")):
-        yield readme, language, readme_blocks(os.path.join(source, readme))
-    for folder, language in (("man", "en"), (os.path.join("man", "ja"), "ja")):
-        for page in ("d88cut.1.in", "d88info.1.in", "d88merge.1.in"):
-            yield os.path.join(folder, page), language, man_examples(os.path.join(source, folder, page))
+    for english, japanese in TWINS:
+        yield english, "en", read_examples(source, english)
+        yield japanese, "ja", read_examples(source, japanese)
+
+
+def unquoted(command):
+    """The command with its quoted words left empty: a twin greps for the words of its own language."""
+    return re.sub(r"'[^']*'|\"[^\"]*\"", "''", command)
+
+
+def twin_differences(source):
+    """Why a Japanese document's example commands are not its English twin's, for each twin."""
+    for english, japanese in TWINS:
+        commands = [[unquoted(command) for command, _ in read_examples(source, name)] for name in (english, japanese)]
+        if commands[0] != commands[1]:
+            extra = [c for c in commands[0] if c not in commands[1]] + [c for c in commands[1] if c not in commands[0]]
+            yield japanese, f"its example commands are not those of {english}: {extra[:1] or 'their order differs'}"
 
 
 def environment(tools, language):
@@ -135,6 +158,9 @@ def main(source, tools, make_sample):
             if problem is not None:
                 print(f"  {problem}")
                 failures += 1
+    for where, problem in twin_differences(source):
+        print(f"FAILED: {where}: {problem}")
+        failures += 1
     print(f"examples: {len(examples) - failures} shown right or skipped, {failures} not")
     return failures == 0
 
