@@ -92,6 +92,29 @@ void complain(const std::string& message) {
   writeError("d88info: " + printablePath(message) + "\n");
 }
 
+// Says that `path` cannot be opened, and why: on standard error, and with
+// --json as the file's line too.
+void cannotOpen(const std::string& path, const D88Reader& reader, const Arguments& args,
+                Language language) {
+  const std::string reason = reader.openError().message();
+  // JSON is for scripts: its words are the same whatever the language.
+  const std::string jsonMessage = fillIn("cannot open {0}: {1}", {path, reason});
+  // What cannot be written to standard output is told by finishRun.
+  if (args.json) static_cast<void>(writeText(stdout, jsonError(path, jsonMessage)));
+  complain(fillIn(translate(language, "cannot open {0}: {1}"), {path, reason}));
+}
+
+// Prints the report of an opened file after `header`; false when an image
+// of it could not be read.
+bool reportOpened(D88Reader& reader, const std::string& path, const Arguments& args,
+                  Language language, const std::string& header) {
+  const FileReport report = reportFile(reader, args.report);
+  static_cast<void>(writeText(stdout, header + fileReport(report, path, args, language)));
+  if (report.unreadableImage < 0) return true;
+  complain(unreadableImageText(path, report, language));
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,33 +127,20 @@ int main(int argc, char** argv) {
   if (answerCommandLine(wrong, args.asked, "d88info", usage(language), language, status))
     return status;
 
+  // With several files, each full report starts with the file's path.
   const bool headed = !args.brief && !args.json && args.files.size() > 1;
   bool anyReported = false;
   for (const std::string& path : args.files) {
     D88Reader reader;
     if (!reader.open(path.c_str())) {
-      const std::string reason = reader.openError().message();
-      // JSON is for scripts: its words are the same whatever the language.
-      const std::string jsonMessage = fillIn("cannot open {0}: {1}", {path, reason});
-      // What cannot be written to standard output is told by finishRun.
-      if (args.json) static_cast<void>(writeText(stdout, jsonError(path, jsonMessage)));
-      complain(fillIn(translate(language, "cannot open {0}: {1}"), {path, reason}));
+      cannotOpen(path, reader, args, language);
       status = 1;
       continue;
     }
-    const FileReport report = reportFile(reader, args.report);
-    std::string text = fileReport(report, path, args, language);
-    if (headed) {
-      std::string header = anyReported ? "\n" : "";
-      header.append(printablePath(path)).append(":\n");
-      text.insert(0, header);
-    }
-    static_cast<void>(writeText(stdout, text));
+    const std::string header =
+        headed ? (anyReported ? "\n" : "") + printablePath(path) + ":\n" : "";
     anyReported = true;
-    if (report.unreadableImage >= 0) {
-      complain(unreadableImageText(path, report, language));
-      status = 1;
-    }
+    if (!reportOpened(reader, path, args, language, header)) status = 1;
   }
   return finishRun("d88info", status, language);
 }

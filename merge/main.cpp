@@ -70,6 +70,49 @@ int fail(const std::string& message) {
   return 1;
 }
 
+// Opens every dump; false, with why, at the first that cannot be opened.
+bool openDumps(const std::vector<std::string>& dumps, Language language,
+               std::vector<D88Reader>& readers, std::string& reason) {
+  for (std::size_t k = 0; k < readers.size(); ++k)
+    if (!readers[k].open(dumps[k].c_str())) {
+      reason = fillIn(translate(language, "cannot open {0}: {1}"),
+                      {dumps[k], readers[k].openError().message()});
+      return false;
+    }
+  return true;
+}
+
+// Merges the opened dumps into `run` and writes OUT when it is given.
+// Nothing is written when it fails, with why in `reason`.
+bool mergeDumps(const Arguments& args, Language language, std::vector<D88Reader>& readers,
+                MergeRun& run, std::string& reason) {
+  // Why OUT cannot be written, if it cannot, is told among the refusals, in
+  // their order: its reason is all the answer there is.
+  OutTarget target;
+  std::string outRefusal;
+  if (args.out != nullptr)
+    static_cast<void>(findOutTarget(*args.out, language, target, outRefusal));
+  if (!canMerge(args.dumps, readers, sameFile, args.out, outRefusal, language, reason))
+    return false;
+
+  const auto cannotWrite = [&] {
+    reason = fillIn(translate(language, "cannot write {0}: {1}"), {*args.out, reason});
+    return false;
+  };
+  OutFile out;
+  if (args.out != nullptr && !out.create(target, reason)) return cannotWrite();
+  std::vector<std::string> shownDumps;
+  for (const std::string& dump : args.dumps) shownDumps.push_back(printablePath(dump));
+  const auto write = [&](const std::vector<unsigned char>& bytes) {
+    if (args.out != nullptr) out.write(bytes.data(), bytes.size());
+  };
+  if (!mergeImages(readers, shownDumps, language, write, run, reason)) return false;
+  if (args.out == nullptr) return true;
+  if (!out.commit(reason)) return cannotWrite();
+  run.report += wroteLine(printablePath(*args.out), language);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,38 +126,12 @@ int main(int argc, char** argv) {
     return status;
 
   std::vector<D88Reader> readers(args.dumps.size());
-  for (std::size_t k = 0; k < readers.size(); ++k)
-    if (!readers[k].open(args.dumps[k].c_str()))
-      return fail(fillIn(translate(language, "cannot open {0}: {1}"),
-                         {args.dumps[k], readers[k].openError().message()}));
-  // Why OUT cannot be written, if it cannot, is told among the refusals, in
-  // their order: its reason is all the answer there is.
-  OutTarget target;
-  std::string outRefusal;
-  if (args.out != nullptr)
-    static_cast<void>(findOutTarget(*args.out, language, target, outRefusal));
   std::string reason;
-  if (!canMerge(args.dumps, readers, sameFile, args.out, outRefusal, language, reason))
-    return fail(reason);
-
-  OutFile out;
-  if (args.out != nullptr && !out.create(target, reason))
-    return fail(fillIn(translate(language, "cannot write {0}: {1}"), {*args.out, reason}));
-
+  if (!openDumps(args.dumps, language, readers, reason)) return fail(reason);
   // The report waits until every image is merged, so that an error leaves
   // nothing behind but its message.
-  std::vector<std::string> shownDumps;
-  for (const std::string& dump : args.dumps) shownDumps.push_back(printablePath(dump));
   MergeRun run;
-  const auto write = [&](const std::vector<unsigned char>& bytes) {
-    if (args.out != nullptr) out.write(bytes.data(), bytes.size());
-  };
-  if (!mergeImages(readers, shownDumps, language, write, run, reason)) return fail(reason);
-  if (args.out != nullptr) {
-    if (!out.commit(reason))
-      return fail(fillIn(translate(language, "cannot write {0}: {1}"), {*args.out, reason}));
-    run.report += wroteLine(printablePath(*args.out), language);
-  }
+  if (!mergeDumps(args, language, readers, run, reason)) return fail(reason);
   static_cast<void>(writeText(stdout, run.report));  // told by finishRun when it fails
   return finishRun("d88merge", run.status(), language);
 }

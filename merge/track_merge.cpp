@@ -80,12 +80,12 @@ std::vector<Key> mergedOrder(const std::vector<std::vector<Key>>& keys, std::siz
   return order;
 }
 
-// Decides one record from the copies the dumps hold (nullptr for none).
-MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
-  MergedRecord merged{idOf(key), Settlement::Clean, -1, {}};
-  std::vector<CopyState>& states = merged.copies;
+// What each dump holds of a record (nullptr for none), with its good copies
+// grouped by their data, the groups numbered in the order of their first
+// copy. Returns how many groups there are.
+int groupCopies(const std::vector<const StoredSector*>& copies, std::vector<CopyState>& states) {
   states.reserve(copies.size());
-  int groups = 0;  // the distinct good datas, numbered in the order of their first copy
+  int groups = 0;
   for (std::size_t k = 0; k < copies.size(); ++k) {
     CopyState state = copies[k] != nullptr ? copyStateOf(*copies[k]) : CopyState{};
     if (state.kind == CopyState::Good) {
@@ -96,42 +96,66 @@ MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
     }
     states.push_back(state);
   }
+  return groups;
+}
+
+// With no good copy at all: the copy with the most data bytes, the earliest
+// on a tie.
+int longestCopy(const std::vector<const StoredSector*>& copies) {
+  int kept = -1;
+  std::size_t most = 0;
+  for (std::size_t k = 0; k < copies.size(); ++k)
+    if (copies[k] != nullptr && (kept < 0 || copies[k]->data.size() > most)) {
+      kept = static_cast<int>(k);
+      most = copies[k]->data.size();
+    }
+  return kept;
+}
+
+// The group held by the most dumps, the first of them on a tie, and whether
+// another group ties with it.
+int mostHeld(const std::vector<CopyState>& states, int groups, bool& tied) {
   const auto holders = [&](int group) {
     return std::count_if(states.begin(), states.end(),
                          [group](const CopyState& state) { return state.group == group; });
   };
+  int winner = 0;
+  int atTop = 1;
+  for (int g = 1; g < groups; ++g) {
+    if (holders(g) > holders(winner)) {
+      winner = g;
+      atTop = 1;
+    } else if (holders(g) == holders(winner)) {
+      ++atTop;
+    }
+  }
+  tied = atTop > 1;
+  return winner;
+}
+
+// Decides one record from the copies the dumps hold (nullptr for none).
+MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
+  MergedRecord merged{idOf(key), Settlement::Clean, -1, {}};
+  const std::vector<CopyState>& states = merged.copies;
+  const int groups = groupCopies(copies, merged.copies);
   const auto firstOf = [&](int group) {
     return static_cast<int>(
         std::find_if(states.begin(), states.end(),
                      [group](const CopyState& state) { return state.group == group; }) -
         states.begin());
   };
-
   if (groups == 0) {
     merged.settlement = Settlement::Unresolved;
-    std::size_t most = 0;
-    for (std::size_t k = 0; k < copies.size(); ++k)
-      if (copies[k] != nullptr && (merged.kept < 0 || copies[k]->data.size() > most)) {
-        merged.kept = static_cast<int>(k);
-        most = copies[k]->data.size();
-      }
+    merged.kept = longestCopy(copies);
   } else if (groups == 1) {
     merged.settlement =
         states[0].kind == CopyState::Good ? Settlement::Clean : Settlement::Recovered;
     merged.kept = firstOf(0);
   } else {
     // The first group at the top holds the earliest copy among the tied ones.
-    int winner = 0;
-    int tied = 1;
-    for (int g = 1; g < groups; ++g) {
-      if (holders(g) > holders(winner)) {
-        winner = g;
-        tied = 1;
-      } else if (holders(g) == holders(winner)) {
-        ++tied;
-      }
-    }
-    merged.settlement = tied == 1 ? Settlement::Voted : Settlement::Contested;
+    bool tied = false;
+    const int winner = mostHeld(states, groups, tied);
+    merged.settlement = tied ? Settlement::Contested : Settlement::Voted;
     merged.kept = firstOf(winner);
   }
   return merged;

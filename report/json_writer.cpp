@@ -67,28 +67,20 @@ void appendEscaped(std::string& out, unsigned char ch) {
 
 }  // namespace
 
-JsonWriter& JsonWriter::beginObject() {
+JsonWriter& JsonWriter::beginObject() { return openScope('{'); }
+JsonWriter& JsonWriter::endObject() { return closeScope('}'); }
+JsonWriter& JsonWriter::beginArray() { return openScope('['); }
+JsonWriter& JsonWriter::endArray() { return closeScope(']'); }
+
+JsonWriter& JsonWriter::openScope(char bracket) {
   beforeValue();
-  text_ += '{';
+  text_ += bracket;
   firstInScope_.push_back(1);
   return *this;
 }
 
-JsonWriter& JsonWriter::endObject() {
-  text_ += '}';
-  firstInScope_.pop_back();
-  return *this;
-}
-
-JsonWriter& JsonWriter::beginArray() {
-  beforeValue();
-  text_ += '[';
-  firstInScope_.push_back(1);
-  return *this;
-}
-
-JsonWriter& JsonWriter::endArray() {
-  text_ += ']';
+JsonWriter& JsonWriter::closeScope(char bracket) {
+  text_ += bracket;
   firstInScope_.pop_back();
   return *this;
 }

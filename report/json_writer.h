@@ -42,6 +42,8 @@ class JsonWriter {
   }
 
  private:
+  JsonWriter& openScope(char bracket);
+  JsonWriter& closeScope(char bracket);
   void beforeValue() {
     if (afterKey_) {
       afterKey_ = false;
