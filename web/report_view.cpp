@@ -225,10 +225,12 @@ ImageView imageView(const ImageReport& image, Language language) {
   view.tracks = tracksText(image, language);
   view.disk = image.id.kind != nullptr ? image.id.kind->displayName : nullptr;
   view.tone = imageTone(image);
-  for (const FileOutcome& file : image.files)
+  for (const FileOutcome& file : image.files) {
+    if (file.whole()) ++view.wholeFiles;
     view.files.push_back({file.cut.name, file.cut.entry.track, file.cut.entry.sector,
                           static_cast<int>(file.cut.entry.length), fileStateWords(file, language),
                           fileTone(file)});
+  }
   if (!image.map.empty()) {
     view.rows = mapRows(image, language);
     view.key = keyOf(image, language);

@@ -49,6 +49,7 @@ struct ImageView {
   std::string header;          // the text report's header line
   std::string recognition;     // its recognition line, with the files' counts
   std::string verdict;         // the --brief words
+  int wholeFiles = 0;          // its files d88cut cuts whole from sectors read normally
   std::string counts;          // the --brief words of its files; empty for none of the four
   std::string tracks;          // its tracks line
   const char* disk = nullptr;  // the disk's name; nullptr for none of the four

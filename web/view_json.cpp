@@ -86,6 +86,7 @@ void writeImage(JsonWriter& json, const ImageView& image) {
   json.key("recognition").value(image.recognition);
   json.key("verdict").value(image.verdict);
   json.key("counts").value(image.counts);
+  json.key("whole_files").value(image.wholeFiles);
   json.key("tracks").value(image.tracks);
   textOrNull(json, "disk", image.disk != nullptr ? image.disk : "");
   json.key("tone").value(toneName(image.tone));

@@ -6,12 +6,10 @@
 #include "web/report_view.h"
 
 // {summary, tone, nothing_to_cut, trailing, images: [{index, header,
-// recognition, verdict, tracks, disk, tone, files: [{name, track, r, length,
-// state, tone}], map: {rows: [{c, heads: [[cell x 16], [cell x 16]]}], key:
-// [{words, cell}]}}]}, with a line feed after it. nothing_to_cut, trailing
-// and disk are null where the view has none; map is null for an image
-// without one. A cell is {mark, sector, file, read_error, stop, ident,
-// details: [line...]}, without details in the key; sector is "sector",
-// "short", "error" or "none", and a tone "good", "warning", "bad" or
-// "neutral".
+// recognition, verdict, counts, whole_files, tracks, disk, tone, files:
+// [{name, track, r, length, state, tone}], map: {rows: [{c, heads: [[cell x
+// 16], [cell x 16]]}], key: [{words, cell}]}}]}, with a line feed after it. nothing_to_cut,
+// trailing and disk are null where the view has none; map is null for an image without one. A cell
+// is {mark, sector, file, read_error, stop, ident, details: [line...]}, without details in the key;
+// sector is "sector", "short", "error" or "none", and a tone "good", "warning", "bad" or "neutral".
 std::string viewJson(const ReportView& view);

@@ -3,27 +3,24 @@
 // by the disk they hold; the one it holds most of is the best base.
 import { sameBytes } from './names.js';
 
-// The disk every image of `report` is, or null when the images are not all
+// The disk every image of `view` is, or null when the images are not all
 // one of the disks d88cut knows.
-export function diskOf(report) {
-  const images = report.images;
+export function diskOf(view) {
+  const images = view.images;
   if (images.length === 0) return null;
-  const disk = images[0].recognised;
-  return disk && images.every((image) => image.recognised === disk) ? disk : null;
+  const disk = images[0].disk;
+  return disk && images.every((image) => image.disk === disk) ? disk : null;
 }
 
-// The files d88cut could cut whole from every image of `report`, as the
-// brief verdict counts them: a file read with errors is not among them.
-export function completeFiles(report) {
-  let count = 0;
-  for (const image of report.images)
-    count += image.files.filter((file) => file.state === 'complete' && !(file.read_errors > 0)).length;
-  return count;
+// The files d88cut would cut whole from every image of `view`, as the module
+// counts them.
+export function completeFiles(view) {
+  return view.images.reduce((count, image) => count + image.whole_files, 0);
 }
 
-// `entries`: the loaded files in load order as {name, bytes, report,
-// merged}, with `report` the parsed d88info --json report (null while it is
-// not known) and `merged` true for a merge's own result, which is no dump.
+// `entries`: the loaded files in load order as {name, bytes, view, merged},
+// with `view` inspect's view of the file's report (null while it is not
+// known) and `merged` true for a merge's own result, which is no dump.
 // Returns {disks: [{disk, dumps, picked}], other}: a group per disk of which
 // two or more dumps are loaded, in the order their first dump was loaded;
 // and the names of the other D88 files, none of the disks, in load order.
@@ -35,23 +32,23 @@ export function mergeGroups(entries) {
   const byDisk = new Map();
   const other = [];
   entries.forEach((entry, order) => {
-    if (entry.merged || !entry.report || entry.report.images.length === 0) return;
-    const disk = diskOf(entry.report);
+    if (entry.merged || !entry.view || entry.view.images.length === 0) return;
+    const disk = diskOf(entry.view);
     if (disk === null) {
       other.push(entry.name);
       return;
     }
     if (!byDisk.has(disk)) byDisk.set(disk, []);
-    byDisk.get(disk).push({ entry, complete: completeFiles(entry.report), order });
+    byDisk.get(disk).push({ entry, complete: completeFiles(entry.view), order });
   });
   const disks = [];
   for (const [disk, dumps] of byDisk) {
     if (dumps.length < 2) continue;
-    const images = usualImageCount(dumps.map((dump) => dump.entry.report.images.length));
+    const images = usualImageCount(dumps.map((dump) => dump.entry.view.images.length));
     const kept = [];
     for (const dump of dumps) {
       dump.picked =
-        dump.entry.report.images.length === images && !kept.some((k) => sameBytes(k.entry.bytes, dump.entry.bytes));
+        dump.entry.view.images.length === images && !kept.some((k) => sameBytes(k.entry.bytes, dump.entry.bytes));
       if (dump.picked) kept.push(dump);
     }
     dumps.sort((a, b) => b.picked - a.picked || b.complete - a.complete || a.order - b.order);

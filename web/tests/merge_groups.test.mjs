@@ -1,24 +1,17 @@
-// The merge panel's grouping, default order and default picks, on reports as
-// d88info --json gives them, cut down to the fields the grouping reads.
+// The merge panel's grouping, default order and default picks, on the
+// module's views of reports cut down to the fields the grouping reads.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { keptOrder, mergeGroups } from '../page/merge_groups.js';
 
-// A report of images, each given as [disk or null, complete files, damaged
-// files, files complete with read errors].
+// A view of images, each given as [disk or null, files cut whole, files
+// not]: the module counts a file complete with read errors among the latter.
 const report = (...images) => ({
-  images: images.map(([disk, complete, broken, readErrors = 0]) => ({
-    recognised: disk,
-    files: [
-      ...Array.from({ length: complete }, () => ({ state: 'complete', read_errors: 0 })),
-      ...Array.from({ length: broken }, () => ({ state: 'damaged', read_errors: 0 })),
-      ...Array.from({ length: readErrors }, () => ({ state: 'complete', read_errors: 1 })),
-    ],
-  })),
+  images: images.map(([disk, whole]) => ({ disk, whole_files: whole })),
 });
 let distinct = 0;
 // An entry whose bytes are its own unless `bytes` are given.
-const dump = (name, rep, more = {}) => ({ name, report: rep, bytes: Uint8Array.of(++distinct), ...more });
+const dump = (name, view, more = {}) => ({ name, view, bytes: Uint8Array.of(++distinct), ...more });
 
 test('a folder of mixed dumps: a group per disk with two or more dumps, the most complete first', () => {
   const entries = [
@@ -52,8 +45,7 @@ test('ties keep the load order; a dump of several images counts the files of all
     dump('w.d88', report(['Disk B', 11, 1], ['Disk B', 11, 1])),
     dump('v.d88', report(['Disk B', 10, 0, 2], ['Disk B', 12, 0])),
   ];
-  assert.deepEqual(mergeGroups(entries).disks[0].dumps, ['z.d88', 'x.d88', 'y.d88', 'w.d88', 'v.d88'],
-    'a file read with errors is not complete');
+  assert.deepEqual(mergeGroups(entries).disks[0].dumps, ['z.d88', 'x.d88', 'y.d88', 'w.d88', 'v.d88']);
 });
 
 test('the picks leave out what d88merge would refuse: other image counts and repeated bytes', () => {

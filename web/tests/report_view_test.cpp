@@ -159,6 +159,8 @@ TEST(ReportView, CellsTellTheirFileReadErrorStopAndIdentification) {
       reportView("f.d88", reportOf(buildFile({damagedDiskA()})), Language::English);
   const ImageView& image = view.images.at(0);
   ASSERT_EQ(image.rows.size(), 40U);
+  // DRIVER, read with an error, and the damaged MUS103 are not whole.
+  EXPECT_EQ(image.wholeFiles, 5);
 
   // Track 1 R 7, in DRIVER, with its data CRC error.
   const CellView& driverError = image.rows[0].heads[1][6];
