@@ -10,6 +10,7 @@ bool D88Reader::open(const char* path) {
     mediaType_ = -1;
     return true;
   }
+  walks_.clear();
   if (!file_.open(path, openError_)) return false;
   findImages();
   return true;
@@ -17,6 +18,7 @@ bool D88Reader::open(const char* path) {
 
 void D88Reader::openMemory(const unsigned char* data, std::size_t size) {
   file_.openMemory(data, size);
+  walks_.clear();
   openError_.clear();
   findImages();
 }
@@ -63,6 +65,8 @@ bool D88Reader::selectImage(int index) {
     trackOffsets_[i] =
         readLe32(header + TRACK_TABLE_OFFSET + static_cast<std::size_t>(TRACK_ENTRY_SIZE) * i);
   imageOffset_ = imageOffsets_[index];
+  // Tracks lie after their image's start: what lies before it is of no use.
+  walks_.forgetBefore(static_cast<std::uint64_t>(imageOffset_));
   mediaType_ = header[MEDIA_TYPE_OFFSET];
   std::memcpy(headerStart_, header, sizeof headerStart_);
   diskSize_ = readLe32(header + DISK_SIZE_OFFSET);
@@ -110,18 +114,17 @@ void D88Reader::walkTrack(int track, Visit visit) {
 
 int D88Reader::readSector(int track, int c, int h, int r, int n, unsigned char* dest, int maxLength,
                           SectorFlags* flags) {
-  int delivered = 0;
-  walkTrack(
-      track, [&](const unsigned char*, const SectorHeader& record, std::uint64_t dataPosition) {
-        // A count of 0 ends the search before the record is looked at.
-        if (record.count == 0) return false;
-        if (record.c != c || record.h != h || record.r != r || record.n != n) return true;
-        const int length = std::max(0, std::min(record.dataSize, maxLength));
-        delivered =
-            static_cast<int>(file_.readAt(dataPosition, dest, static_cast<std::size_t>(length)));
-        if (flags != nullptr) *flags = record.flags;
-        return false;
-      });
+  if (!trackPresent(track)) return 0;
+  const auto isByte = [](int value) { return value >= 0 && value <= 0xFF; };
+  // A record holds each of C, H, R and N in a byte.
+  if (!isByte(c) || !isByte(h) || !isByte(r) || !isByte(n)) return 0;
+  FoundRecord found;
+  const std::uint64_t start = static_cast<std::uint64_t>(imageOffset_) + trackOffsets_[track];
+  if (!walks_.find(file_, start, RecordWalks::idKey(c, h, r, n), found)) return 0;
+  const int length = std::max(0, std::min(found.dataSize, maxLength));
+  const int delivered =
+      static_cast<int>(file_.readAt(found.dataPosition, dest, static_cast<std::size_t>(length)));
+  if (flags != nullptr) *flags = found.flags;
   return delivered;
 }
 

@@ -13,6 +13,7 @@
 
 #include "d88/d88_format.h"
 #include "d88/positioned_file.h"
+#include "d88/record_walks.h"
 #include "d88/sector_record.h"
 
 // Where a sector lies: its track index and the C, H and R its header carries.
@@ -110,6 +111,7 @@ class D88Reader {
   void clearSelection();
 
   PositionedFile file_;
+  RecordWalks walks_;  // readSector's searches
   std::error_code openError_;
   int imageCount_ = 0;
   int firstSector_ = 1;
