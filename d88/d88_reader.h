@@ -87,6 +87,11 @@ class D88Reader {
   // Whether a track of the selected image can be read at all: its offset is
   // set and lies within the disk size.
   bool trackPresent(int track) const;
+  // Where a track of the selected image starts, from the image's start; 0
+  // when it is absent from the table.
+  std::uint32_t trackOffset(int track) const {
+    return track >= 0 && track < MAX_TRACKS ? trackOffsets_[track] : 0;
+  }
 
   // The selected image's name (up to 16 bytes, cut at the first NUL), media
   // type byte (-1 when nothing is selected) and disk size field.

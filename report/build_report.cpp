@@ -1,6 +1,7 @@
 #include "report/build_report.h"
 
 #include <algorithm>
+#include <map>
 
 #include "extract/file_outcome.h"
 #include "report/map_cells.h"
@@ -24,11 +25,22 @@ void readHeader(const D88Reader& reader, int index, std::uint64_t fileSize, Imag
 std::vector<TrackRecords> readRecords(D88Reader& reader, const std::vector<int>& present) {
   std::vector<TrackRecords> tracks;
   std::vector<StoredSector> stored;
+  std::map<std::uint32_t, int> firstAt;  // track offset -> the first track there
   for (const int track : present) {
-    reader.readTrack(track, stored);
     TrackRecords records{track, {}};
-    records.records.reserve(stored.size());
-    for (const StoredSector& record : stored) records.records.push_back(record.fields());
+    const auto first = firstAt.emplace(reader.trackOffset(track), track);
+    if (!first.second) {
+      records.sameAs = first.first->second;
+      tracks.push_back(std::move(records));
+      continue;
+    }
+    // One record more than a track holds tells a walk that goes on.
+    reader.readTrack(track, stored, MAX_TRACK_RECORDS + 1);
+    records.tooMany = stored.size() > static_cast<std::size_t>(MAX_TRACK_RECORDS);
+    if (!records.tooMany) {
+      records.records.reserve(stored.size());
+      for (const StoredSector& record : stored) records.records.push_back(record.fields());
+    }
     tracks.push_back(std::move(records));
   }
   return tracks;

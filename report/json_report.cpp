@@ -95,6 +95,12 @@ void writeTracks(JsonWriter& json, const std::vector<TrackRecords>& tracks) {
       json.endObject();
     }
     json.endArray();
+    json.key("same_as");
+    if (track.sameAs >= 0)
+      json.value(track.sameAs);
+    else
+      json.null();
+    json.key("too_many_records").value(track.tooMany);
     json.endObject();
   }
   json.endArray();

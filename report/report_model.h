@@ -42,9 +42,15 @@ inline constexpr int MAP_SECTORS = LAST_SECTOR - FIRST_SECTOR + 1;
 // every cylinder from 0 to at least 39.
 using SectorMap = std::vector<std::array<MapCell, MAP_SECTORS>>;
 
+// The records of a present track, as the listing gives them. A track that
+// starts where an earlier one does, or whose walk goes on past the most
+// records a track can hold, lists none, so that a listing stays in
+// proportion to its file.
 struct TrackRecords {
   int track;
   std::vector<SectorHeader> records;  // in stored order
+  int sameAs = -1;                    // the earlier track whose records these are
+  bool tooMany = false;               // more than MAX_TRACK_RECORDS records
 };
 
 struct ImageReport {

@@ -105,11 +105,25 @@ std::string recordTags(const SectorHeader& record) {
 
 std::string trackLine(const TrackRecords& track, Language language) {
   const std::size_t count = track.records.size();
+  const std::string number = std::to_string(track.track);
+  const std::string c = std::to_string(track.track / 2);
+  const std::string h = std::to_string(track.track % 2);
+  if (track.sameAs >= 0)
+    return "    " +
+           fillIn(translate(language, "track {0} (C {1} H {2}): the sectors of track {3}"),
+                  {number, c, h, std::to_string(track.sameAs)}) +
+           "\n";
+  if (track.tooMany)
+    return "    " +
+           fillIn(translate(language,
+                            "track {0} (C {1} H {2}): more than {3} sectors, more than a track "
+                            "holds"),
+                  {number, c, h, std::to_string(MAX_TRACK_RECORDS)}) +
+           "\n";
   std::string line =
       "    " + fillIn(translatePlural(language, "track {0} (C {1} H {2}): {3} sector",
                                       "track {0} (C {1} H {2}): {3} sectors", count),
-                      {std::to_string(track.track), std::to_string(track.track / 2),
-                       std::to_string(track.track % 2), std::to_string(count)});
+                      {number, c, h, std::to_string(count)});
   for (std::size_t i = 0; i < count; ++i) {
     const SectorHeader& record = track.records[i];
     line += (i == 0 ? ": " : " ") + std::to_string(record.c) + "/" + std::to_string(record.h) +

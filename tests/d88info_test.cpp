@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "d88/d88_format.h"
 #include "d88_writer.h"
 #include "expected_files.h"
 #include "report/text_words.h"
@@ -125,6 +126,48 @@ TEST(D88info, ListsTheRecordsOfEveryPresentTrack) {
                          "    track 53 (C 26 H 1): 1 sector: 26/1/1/2\n"
                          "    track 54 (C 27 H 0): 1 sector: 99/7/200/3[size=0]\n");
   EXPECT_EQ(runD88info({"in.d88", "--tracks"}, dir.path()).out, run.out) << "options go anywhere";
+}
+
+// A track that starts where an earlier one does, and one whose walk goes on
+// past the most records a track holds, take one line each, in text and in
+// JSON, so that a listing stays in proportion to its file.
+TEST(D88info, SaysRepeatedAndOverlongTracksInOneLine) {
+  ScratchDir dir;
+  ImageLayout image;
+  for (int k = 0; k < MAX_TRACK_RECORDS; ++k)
+    image.tracks[0].sectors.push_back({0, 0, k, 0, Bytes(128, 0), {}, {}});
+  for (int k = 0; k <= MAX_TRACK_RECORDS; ++k)
+    image.tracks[1].sectors.push_back({0, 1, k, 0, Bytes(128, 0), {}, {}});
+  image.trackOffsets[2] = HEADER_SIZE;  // where track 0 starts
+  image.trackOffsets[3] = HEADER_SIZE + MAX_TRACK_RECORDS * (SECTOR_HEADER_SIZE + 128);
+  ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(image)));
+
+  std::string whole = "    track 0 (C 0 H 0): 256 sectors";
+  for (int k = 0; k < MAX_TRACK_RECORDS; ++k)
+    whole += (k == 0 ? ": 0/0/" : " 0/0/") + std::to_string(k) + "/0";
+  const RunResult text = runD88info({"--tracks", "in.d88"}, dir.path());
+  EXPECT_EQ(text.status, 0);
+  EXPECT_NE(text.out.find("  tracks: 4 present, 0-3\n" + whole +
+                          "\n"
+                          "    track 1 (C 0 H 1): more than 256 sectors, more than a track holds\n"
+                          "    track 2 (C 1 H 0): the sectors of track 0\n"
+                          "    track 3 (C 1 H 1): the sectors of track 1\n"),
+            std::string::npos)
+      << text.out;
+
+  const RunResult json = runD88info({"--json", "--tracks", "in.d88"}, dir.path());
+  EXPECT_EQ(json.status, 0);
+  for (const char* track :
+       {R"(}],"same_as":null,"too_many_records":false},{"track":1,"c":0,"h":1,)",
+        R"({"track":1,"c":0,"h":1,"records":[],"same_as":null,"too_many_records":true})",
+        R"({"track":2,"c":1,"h":0,"records":[],"same_as":0,"too_many_records":false})",
+        R"({"track":3,"c":1,"h":1,"records":[],"same_as":1,"too_many_records":false})"})
+    EXPECT_NE(json.out.find(track), std::string::npos) << track;
+  std::size_t listed = 0;
+  for (std::size_t at = json.out.find("{\"c\":0,\"h\":0,\"r\":"); at != std::string::npos;
+       at = json.out.find("{\"c\":0,\"h\":0,\"r\":", at + 1))
+    ++listed;
+  EXPECT_EQ(listed, static_cast<std::size_t>(MAX_TRACK_RECORDS)) << "track 0 in full";
 }
 
 // Only what is unusual about a record is tagged, in a fixed order.

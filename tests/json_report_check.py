@@ -13,6 +13,7 @@ report shows must agree with `d88info --tracks --map` and `--brief`.
 import json
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -114,8 +115,14 @@ def image_text(image):
                      f"{entry['length']} bytes: {state_text(entry)}")
     for track in image["tracks"]:
         records = track["records"]
-        line = (f"    track {track['track']} (C {track['c']} H {track['h']}): {len(records)} "
-                f"{'sector' if len(records) == 1 else 'sectors'}")
+        line = f"    track {track['track']} (C {track['c']} H {track['h']}): "
+        if track["same_as"] is not None:
+            lines.append(line + f"the sectors of track {track['same_as']}")
+            continue
+        if track["too_many_records"]:
+            lines.append(line + "more than 256 sectors, more than a track holds")
+            continue
+        line += f"{len(records)} {'sector' if len(records) == 1 else 'sectors'}"
         for k, record in enumerate(records):
             line += (": " if k == 0 else " ") + (f"{record['c']}/{record['h']}/{record['r']}/"
                                                  f"{record['n']}{tags(record)}")
@@ -140,7 +147,11 @@ def check_members(image, where):
         expected = {"complete": entry["length"], "not cut": 0}.get(entry["state"])
         check(expected is None or entry["readable"] == expected, f"{where}: {entry['name']}")
     for track in image["tracks"]:
-        check(track["__order__"] == ["track", "c", "h", "records"], f"{where}: track members")
+        check(track["__order__"] == ["track", "c", "h", "records", "same_as", "too_many_records"],
+              f"{where}: track members")
+        check(track["same_as"] is None or track["same_as"] < track["track"], f"{where}: same_as")
+        check(not track["records"] or (track["same_as"] is None and not track["too_many_records"]),
+              f"{where}: records of a track said in one line")
         for record in track["records"]:
             check(record["__order__"] == RECORD_MEMBERS, f"{where}: record members")
             check(record["read_error"] == (record["status"] not in (0, 0x10)),
@@ -189,6 +200,24 @@ def check_file(d88info, path, cwd):
     check(brief.splitlines() == (briefs or [f"{path}: no images"]), f"{where}: --brief differs")
 
 
+def chain_file(images, records):
+    """Images whose 164 tracks all start at one chain of `records` records
+    at the end of the file: every track after the first repeats it, and the
+    chain is longer than a track can hold."""
+    def header(size):
+        h = bytearray(0x2B0)
+        h[0:4] = b"\xff" * 4
+        struct.pack_into("<H", h, 4, 0xFFFF)
+        struct.pack_into("<H", h, 14, 0x2B0 - 16)
+        struct.pack_into("<I", h, 0x1C, size)
+        for t in range(164):
+            struct.pack_into("<I", h, 0x20 + 4 * t, 0x2B0)
+        return bytes(h)
+    chain = b"".join(b"\xff" * 4 + struct.pack("<H", 2 if i == 0 else 1) + bytes(8) +
+                     struct.pack("<H", 0) for i in range(records))
+    return header(0x2B0) * (images - 1) + header(0x2B0 + len(chain)) + chain
+
+
 def main():
     if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
@@ -199,11 +228,12 @@ def main():
         with open(os.path.join(scratch, "sample.d88"), "rb") as sample:
             whole = sample.read()
         for name, data in [("short.d88", whole[:200000]), ("trailing.d88", whole + b"\0" * 700),
-                           ("empty.d88", b""), ("text.txt", b"no disk here\n")]:
+                           ("empty.d88", b""), ("text.txt", b"no disk here\n"),
+                           ("chain.d88", chain_file(3, 300))]:
             with open(os.path.join(scratch, name), "wb") as out:
                 out.write(data)
         paths = ["sample.d88", "a1.d88", "a2.d88", "short.d88", "trailing.d88", "empty.d88",
-                 "text.txt", "missing.d88"]
+                 "text.txt", "chain.d88", "missing.d88"]
         if len(sys.argv) == 4:
             folder = os.path.abspath(sys.argv[3])
             paths += sorted(os.path.join(folder, name) for name in os.listdir(folder)
