@@ -38,6 +38,17 @@ bool ImageWriter::addTrack(int track, const std::vector<const StoredSector*>& re
   return true;
 }
 
+bool ImageWriter::repeatTrack(int track, int earlier) {
+  failed_ = failed_ || track < nextTrack_ || track >= MAX_TRACKS || earlier < 0 || earlier >= track;
+  if (failed_) return false;
+  nextTrack_ = track + 1;
+  const auto entry = [this](int t) {
+    return bytes_.data() + TRACK_TABLE_OFFSET + static_cast<std::size_t>(TRACK_ENTRY_SIZE) * t;
+  };
+  writeLe32(entry(track), readLe32(entry(earlier)));
+  return true;
+}
+
 bool ImageWriter::finish(std::vector<unsigned char>& image) {
   if (failed_) return false;
   writeLe32(bytes_.data() + DISK_SIZE_OFFSET, static_cast<std::uint32_t>(bytes_.size()));

@@ -1,5 +1,9 @@
 #include "merge/image_merge.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
 #include "d88/image_writer.h"
 
 namespace {
@@ -42,7 +46,29 @@ ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
 
   ImageWriter writer(dumps[0].headerStart());
   std::vector<std::vector<StoredSector>> tracks(dumps.size());
+  // A track that starts where an earlier one does in every dump holds the
+  // same records: it is merged once, stored once and counted for each.
+  std::map<std::vector<std::int64_t>, int> firstAt;
+  std::map<int, TrackMerge> outcomesOf;  // of each such earlier track, without its records
   for (int t = 0; t < MAX_TRACKS; ++t) {
+    std::vector<std::int64_t> starts;
+    for (const D88Reader& dump : dumps)
+      starts.push_back(dump.trackPresent(t) ? std::int64_t{dump.trackOffset(t)} : -1);
+    const auto first = firstAt.emplace(starts, t);
+    // A track that does not fit fails finish() as well, which tells it for
+    // the whole image; the records are still counted for the report.
+    if (!first.second) {
+      const int earlier = first.first->second;
+      const TrackMerge& merged = outcomesOf[earlier];
+      countSettlements(image, merged);
+      const bool clean = std::all_of(
+          merged.outcomes.begin(), merged.outcomes.end(),
+          [](const MergedRecord& record) { return record.settlement == Settlement::Clean; });
+      if (!clean) image.notClean.push_back({t, {}, earlier});
+      tallyAgreement(image, merged);
+      static_cast<void>(writer.repeatTrack(t, earlier));
+      continue;
+    }
     for (std::size_t k = 0; k < dumps.size(); ++k) dumps[k].readTrack(t, tracks[k]);
     const TrackMerge merged = mergeTrack(tracks);
     countSettlements(image, merged);
@@ -51,6 +77,7 @@ ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
     // A track that does not fit fails finish() as well, which tells it for
     // the whole image; the records are still counted for the report.
     static_cast<void>(writer.addTrack(t, merged.records));
+    outcomesOf[t] = TrackMerge{{}, merged.outcomes};
   }
   image.tooLarge = !writer.finish(image.bytes);
   return image;

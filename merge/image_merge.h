@@ -9,9 +9,12 @@
 #include "merge/track_merge.h"
 
 // A record of the merged image that was not clean, for the report.
+// Or a track that starts where the earlier track `sameAs` starts in every
+// dump, whose records are that track's, said once.
 struct ReportedRecord {
   int track;
-  MergedRecord record;
+  MergedRecord record;  // unused with sameAs
+  int sameAs = -1;
 };
 
 // How many good copies a dump and the first dump both hold of the same

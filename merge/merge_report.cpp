@@ -1,5 +1,7 @@
 #include "merge/merge_report.h"
 
+#include <algorithm>
+
 #include "catalog/catalog.h"
 #include "d88/hex_text.h"
 #include "report/brief_text.h"
@@ -78,6 +80,30 @@ std::string settlementText(const MergedRecord& record, const Names& names, Langu
   }
 }
 
+// Whether `next` is the record of the next rank after `record`, with the
+// same outcome in every dump.
+bool nextInRun(const MergedRecord& record, const MergedRecord& next) {
+  const RecordId& a = record.id;
+  const RecordId& b = next.id;
+  const auto sameCopy = [](const CopyState& x, const CopyState& y) {
+    return x.kind == y.kind && x.status == y.status && x.got == y.got && x.group == y.group;
+  };
+  return a.c == b.c && a.h == b.h && a.r == b.r && a.n == b.n && b.rank == a.rank + 1 &&
+         record.settlement == next.settlement && record.kept == next.kept &&
+         std::equal(record.copies.begin(), record.copies.end(), next.copies.begin(),
+                    next.copies.end(), sameCopy);
+}
+
+// "  track 5: the records of track 0\n", or "  tracks 1-163: ..." for several.
+std::string repeatLine(int first, int last, int sameAs, Language language) {
+  const std::string line =
+      first == last ? fillIn(translate(language, "track {0}: the records of track {1}"),
+                             {std::to_string(first), std::to_string(sameAs)})
+                    : fillIn(translate(language, "tracks {0}-{1}: the records of track {2}"),
+                             {std::to_string(first), std::to_string(last), std::to_string(sameAs)});
+  return "  " + line + "\n";
+}
+
 }  // namespace
 
 std::string summaryLine(int index, const ImageMerge& image, Language language) {
@@ -98,19 +124,36 @@ std::string summaryLine(int index, const ImageMerge& image, Language language) {
          "\n";
 }
 
-std::string recordLine(const ReportedRecord& reported, const Names& names, Language language) {
+std::string recordLine(const ReportedRecord& reported, const Names& names, Language language,
+                       int lastRank) {
   const RecordId& id = reported.record.id;
   std::string record = fillIn(translate(language, "track {0}: C {1} H {2} R {3} N {4}"),
                               {std::to_string(reported.track), std::to_string(id.c),
                                std::to_string(id.h), std::to_string(id.r), std::to_string(id.n)});
-  if (id.rank > 0) record += " #" + std::to_string(id.rank + 1);
+  if (id.rank > 0 || lastRank > id.rank) record += " #" + std::to_string(id.rank + 1);
+  if (lastRank > id.rank) record += "-#" + std::to_string(lastRank + 1);
   return "  " + record + ": " + settlementText(reported.record, names, language) + "\n";
 }
 
 std::string imageText(int index, const ImageMerge& image, const std::vector<std::string>& names,
                       const ImageReport& cuts, Language language) {
   std::string text = summaryLine(index, image, language);
-  for (const ReportedRecord& record : image.notClean) text += recordLine(record, names, language);
+  const std::vector<ReportedRecord>& all = image.notClean;
+  for (std::size_t i = 0; i < all.size();) {
+    std::size_t next = i + 1;
+    if (all[i].sameAs >= 0) {
+      while (next < all.size() && all[next].sameAs == all[i].sameAs &&
+             all[next].track == all[next - 1].track + 1)
+        ++next;
+      text += repeatLine(all[i].track, all[next - 1].track, all[i].sameAs, language);
+    } else {
+      while (next < all.size() && all[next].sameAs < 0 && all[next].track == all[i].track &&
+             nextInRun(all[next - 1].record, all[next].record))
+        ++next;
+      text += recordLine(all[i], names, language, all[next - 1].record.id.rank);
+    }
+    i = next;
+  }
   return text + "  " + briefVerdict(cuts, language) + "\n";
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <sstream>
 
+#include "d88/d88_format.h"
 #include "d88/d88_reader.h"
 #include "d88_writer.h"
 #include "expected_files.h"
@@ -270,6 +271,40 @@ TEST(Merge, OrdersATrackByItsBestDumpAndFitsInTheRest) {
     mergeDumps(dir, dumps);
     EXPECT_EQ(mergedTrack(dir, 10), c.order);
   }
+}
+
+// Tracks that start where an earlier one does in every dump are merged
+// once, stored once and reported in a line; so is a run of records of one
+// C, H, R and N with the same outcome, so that the merge stays in
+// proportion to its dumps.
+TEST(Merge, SaysAndStoresRepeatedRecordsOnce) {
+  ScratchDir dir;
+  ImageLayout image;
+  for (int rank = 0; rank < 3; ++rank) {
+    image.tracks[0].sectors.push_back({0, 0, 5, 1, Bytes(256, 0x11), {}, {}});
+    image.tracks[0].sectors.back().status = 0xB0;
+  }
+  image.tracks[0].sectors.push_back({0, 0, 6, 1, Bytes(256, 0x22), {}, {}});
+  for (const int t : {1, 2, 3, 5}) image.trackOffsets[t] = HEADER_SIZE;
+  ImageLayout other = image;
+  other.name = "OTHER";
+  const RunResult run = mergeDumps(dir, {{image}, {other}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, summary(20, 0, 0, 0, 15) +
+                         "  track 0: C 0 H 0 R 5 N 1 #1-#3: unresolved, kept a.d88 (a.d88: read "
+                         "error 0xB0, b.d88: read error 0xB0)\n"
+                         "  tracks 1-3: the records of track 0\n"
+                         "  track 5: the records of track 0\n"
+                         "  not recognised: no identification sector\n"
+                         "wrote out.d88\n");
+  const Bytes merged = readFileBytes(dir.file("out.d88"));
+  ASSERT_EQ(merged.size(), static_cast<std::size_t>(HEADER_SIZE + 4 * (SECTOR_HEADER_SIZE + 256)));
+  const auto offsetOf = [&merged](int t) {
+    return readLe32(merged.data() + TRACK_TABLE_OFFSET + TRACK_ENTRY_SIZE * t);
+  };
+  for (const int t : {0, 1, 2, 3, 5})
+    EXPECT_EQ(offsetOf(t), static_cast<std::uint32_t>(HEADER_SIZE)) << t;
+  EXPECT_EQ(offsetOf(4), 0u);
 }
 
 // A dump whose image cannot be read again when it is merged (the file
