@@ -112,20 +112,42 @@ void D88Reader::walkTrack(int track, Visit visit) {
   }
 }
 
+bool D88Reader::findSectors(int track, int c, int h, int firstR, int lastR, int n) {
+  const auto isByte = [](int value) { return value >= 0 && value <= 0xFF; };
+  // A record holds each of C, H, R and N in a byte: no other value is found.
+  if (!trackPresent(track) || !isByte(c) || !isByte(h) || !isByte(n) || !isByte(firstR) ||
+      !isByte(lastR) || lastR < firstR)
+    return false;
+  keys_.clear();
+  for (int r = firstR; r <= lastR; ++r) keys_.push_back(RecordWalks::idKey(c, h, r, n));
+  found_.resize(keys_.size());
+  const std::uint64_t start = static_cast<std::uint64_t>(imageOffset_) + trackOffsets_[track];
+  walks_.find(file_, start, keys_.data(), keys_.size(), found_.data());
+  return true;
+}
+
+int D88Reader::readFound(const FoundRecord& record, unsigned char* dest, int maxLength) {
+  const int length = std::max(0, std::min(record.dataSize, maxLength));
+  return static_cast<int>(
+      file_.readAt(record.dataPosition, dest, static_cast<std::size_t>(length)));
+}
+
 int D88Reader::readSector(int track, int c, int h, int r, int n, unsigned char* dest, int maxLength,
                           SectorFlags* flags) {
-  if (!trackPresent(track)) return 0;
-  const auto isByte = [](int value) { return value >= 0 && value <= 0xFF; };
-  // A record holds each of C, H, R and N in a byte.
-  if (!isByte(c) || !isByte(h) || !isByte(r) || !isByte(n)) return 0;
-  FoundRecord found;
-  const std::uint64_t start = static_cast<std::uint64_t>(imageOffset_) + trackOffsets_[track];
-  if (!walks_.find(file_, start, RecordWalks::idKey(c, h, r, n), found)) return 0;
-  const int length = std::max(0, std::min(found.dataSize, maxLength));
-  const int delivered =
-      static_cast<int>(file_.readAt(found.dataPosition, dest, static_cast<std::size_t>(length)));
-  if (flags != nullptr) *flags = found.flags;
-  return delivered;
+  if (!findSectors(track, c, h, r, r, n) || !found_[0].found) return 0;
+  if (flags != nullptr) *flags = found_[0].flags;
+  return readFound(found_[0], dest, maxLength);
+}
+
+void D88Reader::readTrackSectors(int track, int c, int h, int firstR, int lastR, int n,
+                                 int maxLength, std::vector<SectorRead>& reads) {
+  reads.assign(static_cast<std::size_t>(std::max(0, lastR - firstR + 1)), SectorRead{});
+  if (!findSectors(track, c, h, firstR, lastR, n)) return;
+  for (std::size_t k = 0; k < reads.size(); ++k) {
+    if (!found_[k].found) continue;
+    scratch_.resize(static_cast<std::size_t>(std::max(0, std::min(found_[k].dataSize, maxLength))));
+    reads[k] = {true, readFound(found_[k], scratch_.data(), maxLength), found_[k].flags};
+  }
 }
 
 int D88Reader::readSectors(int track, int c, int h, int r, int n, unsigned char* dest, int total,

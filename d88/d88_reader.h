@@ -60,6 +60,17 @@ class D88Reader {
   int readSector(int track, int c, int h, int r, int n, unsigned char* dest, int maxLength,
                  SectorFlags* flags = nullptr);
 
+  // What readSector gives for each R from firstR to lastR of a track, with
+  // the same C, H and N, and at most maxLength bytes: every sector found in
+  // one walk of the track. The data go through a buffer of the reader's.
+  struct SectorRead {
+    bool found = false;  // a record was found (its flags are those below)
+    int got = 0;         // the bytes readSector would deliver
+    SectorFlags flags;
+  };
+  void readTrackSectors(int track, int c, int h, int firstR, int lastR, int n, int maxLength,
+                        std::vector<SectorRead>& reads);
+
   // Reads `total` bytes from consecutive sectors, stepping from the last
   // sector of a track to the first of the next one (head 0, head 1, next
   // cylinder). Returns the bytes read in whole chunks: total on success,
@@ -107,6 +118,10 @@ class D88Reader {
 
  private:
   bool readSectorHeader(std::uint64_t position, unsigned char* header);
+  // Searches the selected image's track for R firstR ... lastR into found_;
+  // false when no record can hold them.
+  bool findSectors(int track, int c, int h, int firstR, int lastR, int n);
+  int readFound(const FoundRecord& record, unsigned char* dest, int maxLength);
   void findImages();
   // Calls visit(header bytes, decoded header, data position) for each record of a track
   // in stored order, until it returns false, the record's count names its
@@ -117,6 +132,9 @@ class D88Reader {
 
   PositionedFile file_;
   RecordWalks walks_;  // readSector's searches
+  std::vector<std::uint32_t> keys_;
+  std::vector<FoundRecord> found_;
+  std::vector<unsigned char> scratch_;
   std::error_code openError_;
   int imageCount_ = 0;
   int firstSector_ = 1;

@@ -9,19 +9,19 @@ namespace {
 
 // Fewer records than this are searched one by one.
 constexpr std::size_t LINEAR_STEPS = 512;
+// The misses of long searches one by one that a segment keeps.
+constexpr std::size_t MAX_MISSES = 16;
+// The most records room is made for at once.
+constexpr std::uint64_t MAX_RESERVED = std::uint64_t{1} << 20;
 constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
+constexpr std::uint64_t NO_START = std::numeric_limits<std::uint64_t>::max();
 
-// The first of the ascending `places` at or after `from`, or NONE.
-std::size_t firstFrom(const std::vector<std::uint32_t>& places, std::size_t from) {
-  const auto at = std::lower_bound(places.begin(), places.end(), from);
-  return at == places.end() ? NONE : *at;
-}
-
+// The first of the ascending `places[begin, end)` at or after `from`, or NONE.
 std::size_t firstFrom(const std::vector<std::uint32_t>& places, std::size_t begin, std::size_t end,
                       std::size_t from) {
-  const auto at = std::lower_bound(places.begin() + static_cast<std::ptrdiff_t>(begin),
-                                   places.begin() + static_cast<std::ptrdiff_t>(end), from);
-  return at == places.begin() + static_cast<std::ptrdiff_t>(end) ? NONE : *at;
+  const auto last = places.begin() + static_cast<std::ptrdiff_t>(end);
+  const auto at = std::lower_bound(places.begin() + static_cast<std::ptrdiff_t>(begin), last, from);
+  return at == last ? NONE : *at;
 }
 
 }  // namespace
@@ -30,6 +30,8 @@ void RecordWalks::clear() {
   segments_.clear();
   live_.clear();
   starts_.clear();
+  sortedStarts_.clear();
+  ++startsVersion_;
   located_.clear();
 }
 
@@ -47,7 +49,24 @@ void RecordWalks::forgetBefore(std::uint64_t position) {
     starts_.erase(segment.first);
     segment = Segment{};
   }
+  if (kept.size() == live_.size()) return;
   live_ = std::move(kept);
+  sortedStarts_.clear();
+  for (const std::size_t id : live_) sortedStarts_.push_back(segments_[id].first);
+  std::sort(sortedStarts_.begin(), sortedStarts_.end());
+  ++startsVersion_;
+}
+
+RecordWalks::Place RecordWalks::newSegment(std::uint64_t start) {
+  const Place place{segments_.size(), 0};
+  segments_.emplace_back();
+  segments_.back().first = start;
+  segments_.back().next = start;
+  live_.push_back(place.segment);
+  starts_[start] = place.segment;
+  sortedStarts_.insert(std::lower_bound(sortedStarts_.begin(), sortedStarts_.end(), start), start);
+  ++startsVersion_;
+  return place;
 }
 
 RecordWalks::Place RecordWalks::locate(std::uint64_t start) {
@@ -56,6 +75,7 @@ RecordWalks::Place RecordWalks::locate(std::uint64_t start) {
   Place place{NONE, 0};
   const auto first = starts_.find(start);
   if (first != starts_.end()) place = {first->second, 0};
+  // A start inside a walk already read joins it there.
   for (std::size_t k = 0; k < live_.size() && place.segment == NONE; ++k) {
     const std::vector<Record>& records = segments_[live_[k]].records;
     if (records.empty() || start <= records.front().position || start > records.back().position)
@@ -65,14 +85,7 @@ RecordWalks::Place RecordWalks::locate(std::uint64_t start) {
         [](const Record& record, std::uint64_t position) { return record.position < position; });
     if (at->position == start) place = {live_[k], static_cast<std::size_t>(at - records.begin())};
   }
-  if (place.segment == NONE) {
-    place = {segments_.size(), 0};
-    segments_.emplace_back();
-    segments_.back().first = start;
-    segments_.back().next = start;
-    live_.push_back(place.segment);
-    starts_[start] = place.segment;
-  }
+  if (place.segment == NONE) place = newSegment(start);
   located_[start] = place;
   return place;
 }
@@ -80,10 +93,15 @@ RecordWalks::Place RecordWalks::locate(std::uint64_t start) {
 bool RecordWalks::extend(PositionedFile& file, std::size_t id) {
   Segment& segment = segments_[id];
   const std::uint64_t position = segment.next;
-  const auto joined = starts_.find(position);
-  if (joined != starts_.end() && joined->second != id) {
+  if (segment.startsSeen != startsVersion_ || position > segment.nextStart) {
+    auto at = std::lower_bound(sortedStarts_.begin(), sortedStarts_.end(), position);
+    if (at != sortedStarts_.end() && *at == segment.first) ++at;
+    segment.nextStart = at == sortedStarts_.end() ? NO_START : *at;
+    segment.startsSeen = startsVersion_;
+  }
+  if (position == segment.nextStart) {
     segment.end = End::Joined;
-    segment.joinSegment = joined->second;
+    segment.joinSegment = starts_.at(position);
     segment.joinPlace = 0;
     return false;
   }
@@ -94,6 +112,14 @@ bool RecordWalks::extend(PositionedFile& file, std::size_t id) {
     return false;
   }
   const SectorHeader fields = decodeSectorHeader(header);
+  // A long walk is likely a chain through the rest of the file: room for
+  // the most records that could follow, rather than many copies.
+  if (segment.records.size() == LINEAR_STEPS && file.size() > position)
+    segment.records.reserve(LINEAR_STEPS +
+                            static_cast<std::size_t>(std::min<std::uint64_t>(
+                                (file.size() - position) / SECTOR_HEADER_SIZE, MAX_RESERVED)));
+  if (fields.count == 0)
+    segment.zeros.push_back(static_cast<std::uint32_t>(segment.records.size()));
   segment.records.push_back({position, idKey(fields.c, fields.h, fields.r, fields.n),
                              static_cast<std::uint16_t>(fields.count),
                              static_cast<std::uint16_t>(fields.dataSize),
@@ -107,95 +133,145 @@ bool RecordWalks::extend(PositionedFile& file, std::size_t id) {
 void RecordWalks::buildIndex(Segment& segment) {
   Index index;
   index.length = segment.records.size();
+  const auto valueOf = [](const Record& record, std::size_t place) {
+    return std::int64_t{record.count} - 1 - static_cast<std::int64_t>(place);
+  };
   std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
   std::int64_t highest = std::numeric_limits<std::int64_t>::min();
   for (std::size_t place = 0; place < index.length; ++place) {
-    const Record& record = segment.records[place];
-    const auto at = static_cast<std::uint32_t>(place);
-    if (record.count == 0) index.zeros.push_back(at);
-    index.byKey[record.key].push_back(at);
-    const std::int64_t value = std::int64_t{record.count} - 1 - static_cast<std::int64_t>(place);
-    lowest = std::min(lowest, value);
-    highest = std::max(highest, value);
+    lowest = std::min(lowest, valueOf(segment.records[place], place));
+    highest = std::max(highest, valueOf(segment.records[place], place));
   }
-  // Places by value, each value's places ascending: a counting sort, since
-  // the values span no more than the records and the largest count.
+  // Places by value, each value's ascending: a counting sort, since the
+  // values span no more than the records and the largest count.
   index.lowestValue = lowest;
   const auto span = static_cast<std::size_t>(highest - lowest + 1);
   index.valueStarts.assign(span + 1, 0);
-  for (std::size_t place = 0; place < index.length; ++place) {
-    const Record& record = segment.records[place];
-    ++index.valueStarts[static_cast<std::size_t>(std::int64_t{record.count} - 1 -
-                                                 static_cast<std::int64_t>(place) - lowest + 1)];
-  }
+  for (std::size_t place = 0; place < index.length; ++place)
+    ++index.valueStarts[static_cast<std::size_t>(valueOf(segment.records[place], place) - lowest) +
+                        1];
   for (std::size_t k = 1; k <= span; ++k) index.valueStarts[k] += index.valueStarts[k - 1];
   std::vector<std::uint32_t> filled(index.valueStarts.begin(), index.valueStarts.end() - 1);
   index.byValue.resize(index.length);
   for (std::size_t place = 0; place < index.length; ++place) {
-    const Record& record = segment.records[place];
-    const auto slot = static_cast<std::size_t>(std::int64_t{record.count} - 1 -
-                                               static_cast<std::int64_t>(place) - lowest);
+    const auto slot = static_cast<std::size_t>(valueOf(segment.records[place], place) - lowest);
     index.byValue[filled[slot]++] = static_cast<std::uint32_t>(place);
   }
   segment.index = std::move(index);
+  segment.keysIndexed = false;
 }
 
-bool RecordWalks::searchIndex(const Segment& segment, std::size_t from, std::int64_t depth,
-                              std::uint32_t key, Stop& stop) {
+void RecordWalks::buildKeyIndex(Segment& segment) {
+  std::vector<std::uint64_t>& byKey = segment.index.byKey;
+  byKey.clear();
+  byKey.reserve(segment.index.length);
+  for (std::size_t place = 0; place < segment.index.length; ++place)
+    byKey.push_back(std::uint64_t{segment.records[place].key} << 32 | place);
+  // A chain often repeats one ID: its pairs are in order already.
+  if (!std::is_sorted(byKey.begin(), byKey.end())) std::sort(byKey.begin(), byKey.end());
+  segment.keysIndexed = true;
+}
+
+bool RecordWalks::knownMissing(const Segment& segment, std::uint32_t key, std::size_t from,
+                               std::size_t upTo) {
+  return std::any_of(segment.misses.begin(), segment.misses.end(), [&](const KeyMiss& miss) {
+    return miss.key == key && miss.from <= from && miss.upTo >= upTo;
+  });
+}
+
+bool RecordWalks::indexedEnd(const Segment& segment, std::size_t from, std::int64_t depth,
+                             std::size_t& end, bool& before) {
   const Index& index = segment.index;
-  const std::size_t zero = firstFrom(index.zeros, from);
-  const auto keyed = index.byKey.find(key);
-  const std::size_t match = keyed == index.byKey.end() ? NONE : firstFrom(keyed->second, from);
+  std::size_t zero = firstFrom(segment.zeros, 0, segment.zeros.size(), from);
+  if (zero != NONE && zero >= index.length) zero = NONE;
   std::size_t last = NONE;
   const std::int64_t slot = depth - static_cast<std::int64_t>(from) - index.lowestValue;
   if (slot >= 0 && static_cast<std::size_t>(slot) + 1 < index.valueStarts.size()) {
     const auto k = static_cast<std::size_t>(slot);
     last = firstFrom(index.byValue, index.valueStarts[k], index.valueStarts[k + 1], from);
   }
-  const std::size_t first = std::min({zero, match, last});
-  if (first == NONE) return false;
-  // At one record, a count of 0 comes before the match, the match before
-  // the count that ends the walk.
-  stop = {first, first != zero && first == match};
-  return true;
+  end = std::min(zero, last);
+  before = end == zero;
+  return end != NONE;
 }
 
-bool RecordWalks::find(PositionedFile& file, std::uint64_t start, std::uint32_t key,
-                       FoundRecord& found) {
-  const auto foundAt = [&found](const Record& record) {
-    found = {record.position + SECTOR_HEADER_SIZE,
-             record.dataSize,
-             {record.density, record.deleted, record.status}};
-    return true;
+std::size_t RecordWalks::indexedFirst(const Segment& segment, std::uint32_t key, std::size_t from) {
+  const std::vector<std::uint64_t>& byKey = segment.index.byKey;
+  const auto at = std::lower_bound(byKey.begin(), byKey.end(), std::uint64_t{key} << 32 | from);
+  if (at == byKey.end() || *at >> 32 != key) return NONE;
+  return static_cast<std::size_t>(*at & 0xFFFFFFFFu);
+}
+
+bool RecordWalks::anyWithCylinderHead(const Segment& segment, std::uint32_t key, std::size_t from) {
+  const std::vector<std::uint64_t>& byKey = segment.index.byKey;
+  const std::uint64_t lowest = std::uint64_t{key & 0xFFFF0000u} << 32;
+  const auto at = std::lower_bound(byKey.begin(), byKey.end(), lowest | from);
+  return at != byKey.end() && (*at >> 48) == (key >> 16);
+}
+
+void RecordWalks::find(PositionedFile& file, std::uint64_t start, const std::uint32_t* keys,
+                       std::size_t count, FoundRecord* found) {
+  std::size_t left = count;
+  for (std::size_t k = 0; k < count; ++k) found[k] = FoundRecord{};
+  const auto take = [&](std::size_t k, const Record& record) {
+    found[k] = {true,
+                record.position + SECTOR_HEADER_SIZE,
+                record.dataSize,
+                {record.density, record.deleted, record.status}};
+    --left;
   };
+  if (count == 0) return;
   Place at = locate(start);
   std::int64_t depth = 0;  // the records the walk met before `at`
   for (;;) {
     Segment& segment = segments_[at.segment];
     // Records that earlier searches read are indexed once there are many,
     // again when they have doubled or the walk has reached its end, so that
-    // the indexes cost the records' number once or twice over.
+    // the indexes cost the records' number a few times over.
     const std::size_t unindexed = segment.records.size() - segment.index.length;
     if (unindexed >= LINEAR_STEPS &&
         (unindexed >= segment.index.length || segment.end != End::Open))
       buildIndex(segment);
     if (at.place < segment.index.length) {
-      Stop stop{0, false};
-      if (searchIndex(segment, at.place, depth, key, stop))
-        return stop.found && foundAt(segment.records[stop.place]);
+      std::size_t end = NONE;
+      bool before = false;
+      const bool ends = indexedEnd(segment, at.place, depth, end, before);
+      const std::size_t limit = !ends ? segment.index.length : before ? end : end + 1;
+      bool asked = false;
+      for (std::size_t k = 0; k < count && !asked; ++k)
+        asked = !found[k].found && !knownMissing(segment, keys[k], at.place, limit);
+      if (asked && !segment.keysIndexed) buildKeyIndex(segment);
+      if (asked && anyWithCylinderHead(segment, keys[0], at.place))
+        for (std::size_t k = 0; k < count; ++k) {
+          if (found[k].found) continue;
+          const std::size_t place = indexedFirst(segment, keys[k], at.place);
+          if (place < limit) take(k, segment.records[place]);
+        }
+      if (ends || left == 0) return;
       depth += static_cast<std::int64_t>(segment.index.length - at.place);
       at.place = segment.index.length;
     }
+    // The keys still missing when the search one by one ends were not in
+    // the records it looked at, which the next search may not ask again.
+    const std::size_t from = at.place;
+    const auto noteMisses = [&](std::size_t upTo) {
+      for (std::size_t k = 0; k < count; ++k)
+        if (!found[k].found && segment.misses.size() < MAX_MISSES && upTo > from + LINEAR_STEPS)
+          segment.misses.push_back({keys[k], from, upTo});
+    };
     for (;; ++at.place, ++depth) {
       if (at.place == segment.records.size() &&
           !(segment.end == End::Open && extend(file, at.segment)))
         break;
       const Record& record = segment.records[at.place];
-      if (record.count == 0) return false;
-      if (record.key == key) return foundAt(record);
-      if (depth == std::int64_t{record.count} - 1) return false;
+      if (record.count == 0) return noteMisses(at.place);
+      for (std::size_t k = 0; k < count; ++k)
+        if (!found[k].found && record.key == keys[k]) take(k, record);
+      if (left == 0) return;
+      if (depth == std::int64_t{record.count} - 1) return noteMisses(at.place + 1);
     }
-    if (segment.end == End::FileEnd) return false;
+    noteMisses(at.place);
+    if (segment.end == End::FileEnd) return;
     at = {segment.joinSegment, segment.joinPlace};
   }
 }

@@ -4,11 +4,12 @@
 // where it goes from a position depends on that position alone: tracks that
 // start at one position, or whose walks meet, walk the same records. Each
 // record met is kept once, in a segment of records in walk order, and a
-// search for a sector asks the segments instead of the file. What ends a
+// search for sectors asks the segments instead of the file. What ends a
 // search (a sector count of 0, a count that names the record's place in its
-// walk, the end of the file) is answered from indexes of a long segment, so
-// that a chain of many thousands of records shared by many tracks and images
-// costs its length once, not once per track.
+// walk, the end of the file) and where each ID first appears are answered
+// from indexes of a long segment, so that a chain of many thousands of
+// records shared by many tracks and images costs its length once, not once
+// per track and sector.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 // The record a search found: where its data starts, its data size and flags.
 struct FoundRecord {
+  bool found = false;
   std::uint64_t dataPosition = 0;
   int dataSize = 0;
   SectorFlags flags;
@@ -27,10 +29,11 @@ struct FoundRecord {
 
 class RecordWalks {
  public:
-  // C, H, R and N as one number, as a search asks for them.
+  // C, H, R and N as one number, C and H first, so that the IDs of one
+  // cylinder and head lie together in an index.
   static std::uint32_t idKey(int c, int h, int r, int n) {
-    return static_cast<std::uint32_t>(c) | static_cast<std::uint32_t>(h) << 8 |
-           static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(n) << 24;
+    return static_cast<std::uint32_t>(c) << 24 | static_cast<std::uint32_t>(h) << 16 |
+           static_cast<std::uint32_t>(r) << 8 | static_cast<std::uint32_t>(n);
   }
 
   // Forgets every record, for a file opened anew.
@@ -39,11 +42,13 @@ class RecordWalks {
   // it can reach them, since a walk only goes forward.
   void forgetBefore(std::uint64_t position);
 
-  // The first record of the walk from `start` whose C, H, R and N make
-  // `key`, as readSector searches: a record whose sector count is 0 ends the
-  // search before it is looked at, and the walk ends after the record whose
-  // count names its place, or at the end of `file`. False when none is found.
-  bool find(PositionedFile& file, std::uint64_t start, std::uint32_t key, FoundRecord& found);
+  // For each of `count` keys, the first record of the walk from `start`
+  // with that C, H, R and N, as readSector searches: a record whose sector
+  // count is 0 ends the search before it is looked at, and the walk ends
+  // after the record whose count names its place, or at the end of `file`.
+  // All the keys must share C and H.
+  void find(PositionedFile& file, std::uint64_t start, const std::uint32_t* keys, std::size_t count,
+            FoundRecord* found);
 
  private:
   struct Record {
@@ -54,44 +59,63 @@ class RecordWalks {
     unsigned char density, deleted, status;
   };
   enum class End { Open, FileEnd, Joined };
-  // Where the next search of a segment's long run of records looks first.
+  // The first `length` records of a segment, indexed.
   struct Index {
-    std::size_t length = 0;  // the records it covers, from the first
-    std::vector<std::uint32_t> zeros;
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byKey;
-    // Records by count - 1 - place, from the lowest value: a walk that
+    std::size_t length = 0;
+    // (key << 32 | place) for each record, ascending, once a search asks
+    // for a key that no earlier one missed.
+    std::vector<std::uint64_t> byKey;
+    // Places by count - 1 - place, from the lowest value: a walk that
     // reaches place p at depth d ends at the first place q >= p whose value
     // is d - p.
     std::int64_t lowestValue = 0;
     std::vector<std::uint32_t> valueStarts;
     std::vector<std::uint32_t> byValue;
   };
+  // No record with `key` at the places [from, upTo), as a search found.
+  struct KeyMiss {
+    std::uint32_t key;
+    std::size_t from, upTo;
+  };
   struct Segment {
     std::uint64_t first = 0;  // where the walk starts
     std::vector<Record> records;
-    std::uint64_t next = 0;  // where the walk goes after the last record
+    std::vector<std::uint32_t> zeros;  // places whose sector count is 0
+    std::uint64_t next = 0;            // where the walk goes after the last record
     End end = End::Open;
     std::size_t joinSegment = 0, joinPlace = 0;  // with End::Joined
-    bool live = true;
+    // The first start of another segment at or after `next`, as of
+    // startsVersion: where the walk would join it.
+    std::uint64_t nextStart = 0;
+    std::uint64_t startsSeen = 0;
     Index index;
+    bool keysIndexed = false;     // index.byKey is built
+    std::vector<KeyMiss> misses;  // of searches one by one, a few
   };
   struct Place {
     std::size_t segment, place;
   };
-  // A search's stop within a segment: the place and whether it found.
-  struct Stop {
-    std::size_t place;
-    bool found;
-  };
 
   Place locate(std::uint64_t start);
+  Place newSegment(std::uint64_t start);
   bool extend(PositionedFile& file, std::size_t segment);
-  void buildIndex(Segment& segment);
-  static bool searchIndex(const Segment& segment, std::size_t from, std::int64_t depth,
-                          std::uint32_t key, Stop& stop);
+  static void buildIndex(Segment& segment);
+  static void buildKeyIndex(Segment& segment);
+  // Whether an earlier search found no `key` at the places [from, upTo).
+  static bool knownMissing(const Segment& segment, std::uint32_t key, std::size_t from,
+                           std::size_t upTo);
+  // Where the walk that is at depth `depth` at place `from` of an indexed
+  // segment ends within the index: the place, and whether it ends before
+  // that record is looked at; false when it goes on past the index.
+  static bool indexedEnd(const Segment& segment, std::size_t from, std::int64_t depth,
+                         std::size_t& end, bool& before);
+  static std::size_t indexedFirst(const Segment& segment, std::uint32_t key, std::size_t from);
+  static bool anyWithCylinderHead(const Segment& segment, std::uint32_t key, std::size_t from);
 
   std::vector<Segment> segments_;
   std::vector<std::size_t> live_;                          // segments not forgotten
-  std::unordered_map<std::uint64_t, std::size_t> starts_;  // first position -> segment
+  std::unordered_map<std::uint64_t, std::size_t> starts_;  // first position -> live segment
+  std::vector<std::uint64_t> sortedStarts_;                // the same positions, ascending
+  std::uint64_t startsVersion_ = 1;                        // changes with the starts
   std::unordered_map<std::uint64_t, Place> located_;       // since the last forgetBefore
 };

@@ -6,14 +6,10 @@ namespace {
 
 constexpr int MIN_CYLINDERS = 40;
 
-SectorState stateAt(D88Reader& reader, int track, int r) {
-  unsigned char data[CUT_CHUNK];
-  SectorFlags flags;
-  const int got = reader.readSector(track, cylinderOf(track), headOf(track), r, CUT_SIZE_CODE, data,
-                                    CUT_CHUNK, &flags);
-  if (got == 0) return SectorState::None;
-  if (flags.readError()) return SectorState::ReadError;
-  return got == CUT_CHUNK ? SectorState::Sector : SectorState::Short;
+SectorState stateOf(const D88Reader::SectorRead& read) {
+  if (read.got == 0) return SectorState::None;
+  if (read.flags.readError()) return SectorState::ReadError;
+  return read.got == CUT_CHUNK ? SectorState::Sector : SectorState::Short;
 }
 
 // Addresses outside the map's rows and sector numbers have no cell.
@@ -46,10 +42,14 @@ SectorMap readMapCells(D88Reader& reader, const Identification& id,
     if (reader.trackPresent(track)) lastTrack = track;
   const int cylinders = std::max(MIN_CYLINDERS, cylinderOf(lastTrack) + 1);
   SectorMap map(static_cast<std::size_t>(cylinders * HEADS));
-  for (std::size_t track = 0; track < map.size(); ++track)
-    for (int r = FIRST_SECTOR; r <= LAST_SECTOR; ++r)
-      map[track][static_cast<std::size_t>(r - FIRST_SECTOR)].state =
-          stateAt(reader, static_cast<int>(track), r);
+  // Each track's sectors come from one walk of its records.
+  std::vector<D88Reader::SectorRead> reads;
+  for (std::size_t track = 0; track < map.size(); ++track) {
+    const int t = static_cast<int>(track);
+    reader.readTrackSectors(t, cylinderOf(t), headOf(t), FIRST_SECTOR, LAST_SECTOR, CUT_SIZE_CODE,
+                            CUT_CHUNK, reads);
+    for (std::size_t k = 0; k < reads.size(); ++k) map[track][k].state = stateOf(reads[k]);
+  }
   if (id.bytesRead > 0)
     if (MapCell* cell = cellAt(map, {ID_TRACK, ID_C, ID_H, ID_R})) cell->idSector = true;
   for (std::size_t k = 0; k < files.size(); ++k)

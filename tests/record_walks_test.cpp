@@ -4,6 +4,7 @@
 // depth, and chains long enough to be indexed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -130,8 +131,22 @@ void expectPlainAnswers(const Bytes& file, const std::vector<int>& order) {
       const std::uint64_t start =
           offset + readLe32(file.data() + offset + TRACK_TABLE_OFFSET + TRACK_ENTRY_SIZE * t);
       for (int c = 0; c < 2; ++c)
-        for (int r = 1; r <= 4; ++r)
-          for (int n = 0; n < 2; ++n) {
+        for (int n = 0; n < 2; ++n) {
+          // All four in one walk, as the map asks.
+          std::vector<D88Reader::SectorRead> reads;
+          reader.readTrackSectors(t, c, 0, 1, 4, n, 20, reads);
+          ASSERT_EQ(reads.size(), 4u);
+          for (int r = 1; r <= 4; ++r) {
+            const Expected expected = plainSearch(file, start, c, 0, r, n);
+            const D88Reader::SectorRead& read = reads[static_cast<std::size_t>(r - 1)];
+            EXPECT_EQ(read.found, expected.found) << "track " << t << " R " << r;
+            EXPECT_EQ(read.got, expected.found ? std::min(expected.dataSize, 20) : 0);
+            if (expected.found) {
+              EXPECT_EQ(read.flags.status,
+                        file[expected.dataPosition - SECTOR_HEADER_SIZE + SECTOR_STATUS_OFFSET]);
+            }
+          }
+          for (int r = 1; r <= 4; ++r) {
             const Expected expected = plainSearch(file, start, c, 0, r, n);
             unsigned char data[64] = {};
             SectorFlags flags;
@@ -147,6 +162,7 @@ void expectPlainAnswers(const Bytes& file, const std::vector<int>& order) {
               EXPECT_EQ(flags.status, 0x55) << "flags untouched without a record";
             }
           }
+        }
     }
   }
 }
