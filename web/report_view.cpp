@@ -172,14 +172,13 @@ CellView cellView(const ImageReport& image, int track, int r, const MapCell& cel
 // with the track's own C and H; nullptr where there is none.
 using RecordsByR = std::array<const SectorHeader*, MAP_SECTORS>;
 
-RecordsByR recordsOf(const TrackRecords* track) {
+RecordsByR recordsOf(int track, const TrackRecords* listed) {
   RecordsByR found = {};
-  if (track == nullptr) return found;
-  for (const SectorHeader& record : track->records) {
+  if (listed == nullptr) return found;
+  for (const SectorHeader& record : listed->records) {
     const int k = record.r - FIRST_SECTOR;
-    if (record.c == cylinderOf(track->track) && record.h == headOf(track->track) &&
-        record.n == CUT_SIZE_CODE && k >= 0 && k < MAP_SECTORS &&
-        found[static_cast<std::size_t>(k)] == nullptr)
+    if (record.c == cylinderOf(track) && record.h == headOf(track) && record.n == CUT_SIZE_CODE &&
+        k >= 0 && k < MAP_SECTORS && found[static_cast<std::size_t>(k)] == nullptr)
       found[static_cast<std::size_t>(k)] = &record;
   }
   return found;
@@ -195,7 +194,11 @@ std::vector<MapRowView> mapRows(const ImageReport& image, Language language) {
     rows[cylinder].c = static_cast<int>(cylinder);
     for (std::size_t head = 0; head < 2; ++head) {
       const std::size_t track = 2 * cylinder + head;
-      const RecordsByR records = recordsOf(byTrack[track]);
+      // A track that starts where an earlier one does is listed there.
+      const TrackRecords* listed = byTrack[track];
+      if (listed != nullptr && listed->sameAs >= 0)
+        listed = byTrack[static_cast<std::size_t>(listed->sameAs)];
+      const RecordsByR records = recordsOf(static_cast<int>(track), listed);
       for (std::size_t k = 0; k < MAP_SECTORS; ++k)
         rows[cylinder].heads[head][k] =
             cellView(image, static_cast<int>(track), FIRST_SECTOR + static_cast<int>(k),
