@@ -62,7 +62,8 @@ ImageLayout damagedDump(int k, int i) {
 
 int usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s diskb|other COUNT OUTPUT.d88\n       %s collection|dumps COUNT FOLDER\n",
+               "usage: %s diskb|other|chain COUNT OUTPUT.d88\n"
+               "       %s collection|dumps COUNT FOLDER\n",
                program, program);
   return 1;
 }
@@ -94,6 +95,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
         return 1;
       }
+    }
+    return 0;
+  }
+  if (std::strcmp(argv[1], "chain") == 0) {
+    // COUNT images whose tracks all walk one chain of 65,536 records.
+    if (!d88test::writeFile(argv[3], d88test::chainFile(count, 1 << 16))) {
+      std::fprintf(stderr, "%s: cannot write %s\n", program, argv[3]);
+      return 1;
     }
     return 0;
   }

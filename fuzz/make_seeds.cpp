@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
   seeds.emplace_back("merge_two_files",
                      mergeInput({buildFile({one, three}), buildFile({two, smallDiskB()})}));
 
+  // Tracks and images that all walk one chain, long enough to be indexed
+  // and short enough for the fuzzers' inputs.
+  seeds.emplace_back("chain_images", chainFile(8, 3000));
+  seeds.emplace_back("chain_one_image", chainFile(1, 3500));
   for (const auto& [name, bytes] : seeds)
     if (!writeFile(dir + "/" + name + ".d88", bytes)) {
       std::fprintf(stderr, "%s: cannot write %s/%s.d88\n", argv[0], dir.c_str(), name.c_str());

@@ -12,6 +12,7 @@ constexpr std::size_t WRITE_PROTECT_AT = 26;
 constexpr std::size_t MEDIA_TYPE_AT = 27;
 constexpr std::size_t DISK_SIZE_AT = 28;
 constexpr std::size_t TRACK_TABLE_AT = 32;
+constexpr std::size_t TRACKS = 164;  // entries of the track table
 constexpr std::size_t SECTOR_HEADER_BYTES = 16;
 constexpr std::size_t DENSITY_AT = 6;
 constexpr std::size_t DELETED_AT = 7;
@@ -134,6 +135,36 @@ Bytes runContents(const ImageLayout& image, int track, int r, int length) {
     }
   }
   return bytes;
+}
+
+Bytes chainFile(int images, int records) {
+  const auto header = [](std::uint32_t size) {
+    Bytes bytes(HEADER_BYTES, 0);
+    // The name's first bytes, read as a record: no ID the tools ask for, a
+    // count that ends nothing and a data size that covers the header.
+    for (int k = 0; k < 4; ++k) bytes[static_cast<std::size_t>(k)] = 0xFF;
+    putLe16(bytes, 4, 0xFFFF);
+    putLe16(bytes, 14, HEADER_BYTES - SECTOR_HEADER_BYTES);
+    putLe32(bytes, DISK_SIZE_AT, size);
+    for (std::size_t t = 0; t < TRACKS; ++t) putLe32(bytes, TRACK_TABLE_AT + 4 * t, HEADER_BYTES);
+    return bytes;
+  };
+  Bytes chain;
+  for (int k = 0; k < records; ++k) {
+    Bytes record(SECTOR_HEADER_BYTES, 0);
+    for (int b = 0; b < 4; ++b) record[static_cast<std::size_t>(b)] = 0xFF;
+    putLe16(record, 4, k == 0 ? 2 : 1);
+    chain.insert(chain.end(), record.begin(), record.end());
+  }
+  Bytes file;
+  for (int i = 0; i + 1 < images; ++i) {
+    const Bytes bytes = header(HEADER_BYTES);
+    file.insert(file.end(), bytes.begin(), bytes.end());
+  }
+  const Bytes last = header(static_cast<std::uint32_t>(HEADER_BYTES + chain.size()));
+  file.insert(file.end(), last.begin(), last.end());
+  file.insert(file.end(), chain.begin(), chain.end());
+  return file;
 }
 
 bool writeFile(const std::string& path, const Bytes& bytes) {

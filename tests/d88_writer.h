@@ -62,6 +62,14 @@ void removeSector(ImageLayout& image, int track, int r);
 // that is missing or too short for its chunk.
 Bytes runContents(const ImageLayout& image, int track, int r, int length);
 
+// `images` images whose 164 tracks all start at one chain of `records`
+// sector records of no data at the end of the file: each header but the
+// last holds no records of its own and, read as a record, leads a walk on
+// into the next, and only the first record's sector count (2) is not 1, so
+// that no count ends a walk. Every walk of every track runs to the end of
+// the file: a file that costs much to read sector by sector.
+Bytes chainFile(int images, int records);
+
 bool writeFile(const std::string& path, const Bytes& bytes);
 
 }  // namespace d88test
