@@ -98,7 +98,7 @@ class RecordWalks {
 
   Place locate(std::uint64_t start);
   Place newSegment(std::uint64_t start);
-  bool extend(PositionedFile& file, std::size_t segment);
+  bool extend(PositionedFile& file, std::size_t id);
   static void buildIndex(Segment& segment);
   static void buildKeyIndex(Segment& segment);
   // Whether an earlier search found no `key` at the places [from, upTo).

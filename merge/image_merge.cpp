@@ -52,6 +52,7 @@ ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
   std::map<int, TrackMerge> outcomesOf;  // of each such earlier track, without its records
   for (int t = 0; t < MAX_TRACKS; ++t) {
     std::vector<std::int64_t> starts;
+    starts.reserve(dumps.size());
     for (const D88Reader& dump : dumps)
       starts.push_back(dump.trackPresent(t) ? std::int64_t{dump.trackOffset(t)} : -1);
     const auto first = firstAt.emplace(starts, t);
