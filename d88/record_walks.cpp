@@ -111,22 +111,27 @@ bool RecordWalks::extend(PositionedFile& file, std::size_t id) {
     segment.end = End::FileEnd;
     return false;
   }
-  const SectorHeader fields = decodeSectorHeader(header);
   // A long walk is likely a chain through the rest of the file: room for
   // the most records that could follow, rather than many copies.
   if (segment.records.size() == LINEAR_STEPS && file.size() > position)
     segment.records.reserve(LINEAR_STEPS +
                             static_cast<std::size_t>(std::min<std::uint64_t>(
                                 (file.size() - position) / SECTOR_HEADER_SIZE, MAX_RESERVED)));
-  if (fields.count == 0)
-    segment.zeros.push_back(static_cast<std::uint32_t>(segment.records.size()));
-  segment.records.push_back({position, idKey(fields.c, fields.h, fields.r, fields.n),
-                             static_cast<std::uint16_t>(fields.count),
-                             static_cast<std::uint16_t>(fields.dataSize),
-                             static_cast<unsigned char>(fields.flags.density),
-                             static_cast<unsigned char>(fields.flags.deleted),
-                             static_cast<unsigned char>(fields.flags.status)});
-  segment.next = position + SECTOR_HEADER_SIZE + static_cast<std::uint64_t>(fields.dataSize);
+  const std::uint16_t count = readLe16(header + SECTOR_COUNT_OFFSET);
+  const std::uint16_t dataSize = readLe16(header + SECTOR_DATA_SIZE_OFFSET);
+  if (count == 0) segment.zeros.push_back(static_cast<std::uint32_t>(segment.records.size()));
+  // Filled in place: a record built aside and copied in costs more than the
+  // rest of the step.
+  Record& record = segment.records.emplace_back();
+  record.position = position;
+  record.key = idKey(header[SECTOR_C_OFFSET], header[SECTOR_H_OFFSET], header[SECTOR_R_OFFSET],
+                     header[SECTOR_N_OFFSET]);
+  record.count = count;
+  record.dataSize = dataSize;
+  record.density = header[SECTOR_DENSITY_OFFSET];
+  record.deleted = header[SECTOR_DELETED_OFFSET];
+  record.status = header[SECTOR_STATUS_OFFSET];
+  segment.next = position + SECTOR_HEADER_SIZE + dataSize;
   return true;
 }
 
