@@ -8,13 +8,27 @@ Then times `d88info --map` on the 64 Disk B images beside d88cut on them,
 four disks, damaged ones and other disks) beside `cat` of them to /dev/null,
 and `d88merge -o` of three damaged dumps of 64 Disk B images beside `cat` of
 the three into one file, with d88merge's peak memory for 16 and 64 images.
+Then the cost of files that are expensive to read sector by sector: 64
+images, and one, whose tracks all walk one chain of 65,536 records, through
+every scope of d88info, d88cut, and d88merge of each with a copy whose first
+image's name differs in one byte, beside the same on the 64 Disk B images:
+time per input byte and peak memory.
 With --same-reads-as OTHER_BUILD (say one with another standard library),
 counts the system calls that d88cut and d88info --tracks --map make on the
 64 Disk B images in both builds: they must be the same.
 
+Times that a check compares are the child's CPU time (user and system, from
+wait4) beside its wall time, both printed: the commands compared take turns
+and each keeps its best run, and a miss is measured a second time before it
+counts, so that a load on the machine does not fail a check. Time per input
+byte leaves out the time of the same command on an empty file, which is the
+cost of starting it.
+
 usage: bench/run.py BUILD_DIR [--runs N] [--check] [--same-reads-as OTHER_BUILD]
---check fails when a run of 64 images misses its target, or the JSON report
-takes more than 1.5 times the text report."""
+--check fails when a run of 64 images misses its target, the JSON report
+takes more than 1.5 times the text report, or a chain file costs more per
+input byte than CHAIN_RATIO times the 64 Disk B images or more memory than
+CHAIN_PEAK_KIB."""
 
 import argparse
 import os
@@ -55,15 +69,41 @@ def median_ms(command, scratch, runs):
     return statistics.median(times) * 1000
 
 
+def timed(command, scratch):
+    """Wall and CPU seconds of one run; CPU is the child's user and system
+    time as wait4 reports it, which other work on the machine does not add
+    to."""
+    clear(scratch)
+    start = time.perf_counter()
+    process = subprocess.Popen(command, cwd=scratch, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
+    return wall, usage.ru_utime + usage.ru_stime
+
+
 def best_of_turns(commands, scratch, runs):
-    best = [float("inf")] * len(commands)
+    """Each command's best wall and best CPU milliseconds, the commands run
+    in turns so that a load that comes and goes weighs on all alike."""
+    wall = [float("inf")] * len(commands)
+    cpu = [float("inf")] * len(commands)
     for _ in range(runs):
         for k, command in enumerate(commands):
-            clear(scratch)
-            start = time.perf_counter()
-            subprocess.run(command, cwd=scratch, stdout=subprocess.DEVNULL, check=True)
-            best[k] = min(best[k], time.perf_counter() - start)
-    return [seconds * 1000 for seconds in best]
+            w, c = timed(command, scratch)
+            wall[k] = min(wall[k], w)
+            cpu[k] = min(cpu[k], c)
+    return [w * 1000 for w in wall], [c * 1000 for c in cpu]
+
+
+def measured_twice(measure, missed):
+    """`measure()`, and when `missed` its result, a second measurement whose
+    best runs join the first's: a miss must hold twice to count."""
+    first = measure()
+    if not missed(first):
+        return first
+    second = measure()
+    return tuple([min(a, b) for a, b in zip(x, y)] for x, y in zip(first, second))
 
 
 def peak_kib(tool, image, scratch):
@@ -109,6 +149,90 @@ def compare_reads(build, other, image, scratch):
         if counts[0] != counts[1]:
             failures.append(f"{label} on diskb x64: {counts[1]} system calls on the input in {other}, "
                             f"{counts[0]} in {build}")
+    return failures
+
+
+# Every scope of d88info, for the chain files' costs.
+SCOPES = (["--brief"], [], ["--tracks"], ["--map"], ["--tracks", "--map"], ["--json"],
+          ["--json", "--tracks"], ["--json", "--map"], ["--json", "--tracks", "--map"])
+# A chain file against the 64 Disk B images: CPU time per input byte, and
+# peak resident memory. Each 688-byte image of a chain file still has 164
+# tracks to identify, list and map, which a Disk B image spreads over 348,848
+# bytes, so its fixed cost per image weighs on every byte some ten times
+# more: the bound holds the cost to the input's length, not to the Disk B
+# images' rate.
+CHAIN_RATIO = 32
+CHAIN_PEAK_KIB = 64 * 1024
+
+
+def renamed_copy(path, copy):
+    """A copy of `path` whose first image's name differs in one byte."""
+    with open(path, "rb") as source:
+        data = bytearray(source.read())
+    data[0] ^= 1
+    with open(copy, "wb") as out:
+        out.write(data)
+
+
+def peak_of(command, scratch):
+    clear(scratch)
+    run = subprocess.run(["/usr/bin/time", "-v", *command], cwd=scratch, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True, errors="replace", check=False)
+    match = re.search(r"Maximum resident set size \(kbytes\): (\d+)", run.stderr)
+    return int(match.group(1)) if match else None
+
+
+def chain_costs(tool, info, merge, make_input, diskb, work, scratch, runs):
+    """Failures where a chain file costs more per byte, or more memory, than
+    its targets."""
+    empty = os.path.join(work, "empty.d88")
+    open(empty, "wb").close()
+    inputs = {"diskb x64": diskb}
+    for count in (64, 1):
+        inputs[f"chain x{count}"] = os.path.join(work, f"chain{count}.d88")
+        subprocess.run([make_input, "chain", str(count), inputs[f"chain x{count}"]], check=True)
+    copies = {}
+    for name, path in [("empty", empty), *inputs.items()]:
+        copies[path] = path + ".copy"
+        renamed_copy(path, copies[path]) if os.path.getsize(path) else open(copies[path], "wb").close()
+    merged = os.path.join(scratch, "merged.d88")
+    commands = [(" ".join(["d88info", *scope]), lambda path, scope=scope: [info, *scope, path])
+                for scope in SCOPES]
+    commands.append(("d88cut", lambda path: [tool, path]))
+    commands.append(("d88merge", lambda path: [merge, "-o", merged, path, copies[path]]))
+
+    failures = []
+    print(f"\n{'cost per input byte':<32}" + "".join(f"{name:>28}" for name in inputs) + f"{'peak KiB':>10}")
+    print(f"{'(wall ms, CPU ms, CPU ns/B)':<32}" + f"{'':>28}" +
+          "".join(f"{'(ratio)':>28}" for _ in list(inputs)[1:]))
+    for label, command in commands:
+        paths = [empty, *inputs.values()]
+        sizes = [os.path.getsize(path) * (2 if label == "d88merge" else 1) for path in paths]
+
+        def measure():
+            return best_of_turns([command(path) for path in paths], scratch, max(runs, 5))
+
+        def per_byte(cpus):
+            return [(cpu - cpus[0]) * 1e6 / size if size else 0 for cpu, size in zip(cpus, sizes)]
+
+        def missed(result):
+            rates = per_byte(result[1])
+            return any(rate > CHAIN_RATIO * rates[1] for rate in rates[2:])
+
+        walls, cpus = measured_twice(measure, missed)
+        rates = per_byte(cpus)
+        peak = max((peak_of(command(path), scratch) or 0) for path in paths[2:])
+        cells = []
+        for k in range(1, len(paths)):
+            ratio = f" ({rates[k] / rates[1]:.1f})" if k > 1 and rates[1] > 0 else ""
+            cells.append(f"{walls[k]:.1f}, {cpus[k]:.1f}, {rates[k]:.2f}{ratio}")
+        print(f"{label:<32}" + "".join(f"{cell:>28}" for cell in cells) + f"{peak:>10}")
+        for k, name in enumerate(inputs, start=1):
+            if k > 1 and rates[k] > CHAIN_RATIO * rates[1]:
+                failures.append(f"{label} on {name}: {rates[k]:.2f} ns of CPU per byte, "
+                                f"{rates[k] / rates[1]:.1f} times the Disk B images', target {CHAIN_RATIO}")
+        if peak > CHAIN_PEAK_KIB:
+            failures.append(f"{label} on the chain files: peak {peak} KiB, target {CHAIN_PEAK_KIB}")
     return failures
 
 
@@ -160,16 +284,17 @@ def main():
         print(f"\ndiskb x64: d88info --map {map_ms:.1f} ms, d88cut {cut_ms:.1f} ms, "
               f"ratio {map_ms / cut_ms:.2f}")
         # The same report as JSON: rendering it must cost about what the text does.
-        # The two take turns and each keeps its best run, so that a load on
-        # the machine that comes and goes weighs on both alike.
-        text_ms, json_ms = best_of_turns([[info, "--tracks", "--map", image],
-                                          [info, "--json", "--tracks", "--map", image]],
-                                         scratch, max(args.runs, 7))
-        print(f"diskb x64: d88info --json --tracks --map {json_ms:.1f} ms, "
-              f"--tracks --map {text_ms:.1f} ms (best of turns), ratio {json_ms / text_ms:.2f}")
-        if json_ms > JSON_RATIO * text_ms:
-            failures.append(f"d88info --json: {json_ms / text_ms:.2f} times the text report, "
+        reports = [[info, "--tracks", "--map", image], [info, "--json", "--tracks", "--map", image]]
+        walls, cpus = measured_twice(lambda: best_of_turns(reports, scratch, max(args.runs, 7)),
+                                     lambda result: result[1][1] > JSON_RATIO * result[1][0])
+        print(f"diskb x64: d88info --json --tracks --map {walls[1]:.1f} ms wall, {cpus[1]:.1f} ms CPU; "
+              f"--tracks --map {walls[0]:.1f} ms wall, {cpus[0]:.1f} ms CPU (best of turns); "
+              f"CPU ratio {cpus[1] / cpus[0]:.2f}")
+        if cpus[1] > JSON_RATIO * cpus[0]:
+            failures.append(f"d88info --json: {cpus[1] / cpus[0]:.2f} times the text report, "
                             f"target {JSON_RATIO}")
+
+        failures += chain_costs(tool, info, merge, make_input, image, work, scratch, args.runs)
 
         if args.same_reads_as:
             failures += compare_reads(args.build, args.same_reads_as, image, scratch)
