@@ -5,7 +5,7 @@ import { failedCard, fileCard, workingCard } from './card.js';
 import { framed, isOpen, setOpen } from './card_frame.js';
 import { element } from './dom.js';
 import { mergingPanel } from './merging.js';
-import { repeatOf, shownName } from './names.js';
+import { fingerprint, repeatOf, shownName } from './names.js';
 import { overviewPanel } from './overview.js';
 import { pageLanguage, t, tn, translatePage } from './words.js';
 
@@ -108,6 +108,7 @@ async function add(file, { merged = null, slot = cards, open = true } = {}) {
     baseName: file.name,
     path: file.path,
     bytes: file.bytes,
+    fingerprint: file.fingerprint ?? fingerprint(file.bytes),
     merged,
     report: null,
     view: null,
@@ -159,8 +160,8 @@ async function load(files) {
       refused.push(t(lang, '{0} could not be read: {1}', file.name, error.message));
       continue;
     }
-    const candidate = { name: file.name, path, bytes };
-    if (repeatOf(candidate, [...loaded, ...batch.map((b) => ({ baseName: b.name, bytes: b.bytes }))])) {
+    const candidate = { name: file.name, path, bytes, fingerprint: fingerprint(bytes) };
+    if (repeatOf(candidate, [...loaded, ...batch.map((b) => ({ ...b, baseName: b.name }))])) {
       refused.push(t(lang, '{0} is loaded already', file.name));
       continue;
     }

@@ -1,7 +1,7 @@
 // Which loaded files the merge panel offers together, and in what order.
 // d88merge mends one disk from dumps of it, so the panel groups the dumps
 // by the disk they hold; the one it holds most of is the best base.
-import { sameBytes } from './names.js';
+import { sameContents } from './names.js';
 
 // The disk every image of `view` is, or null when the images are not all
 // one of the disks d88cut knows.
@@ -18,9 +18,10 @@ export function completeFiles(view) {
   return view.images.reduce((count, image) => count + image.whole_files, 0);
 }
 
-// `entries`: the loaded files in load order as {name, bytes, view, merged},
-// with `view` inspect's view of the file's report (null while it is not
-// known) and `merged` true for a merge's own result, which is no dump.
+// `entries`: the loaded files in load order as {name, bytes, fingerprint,
+// view, merged}, with `fingerprint` names.js's hash of the bytes (or none),
+// `view` inspect's view of the file's report (null while it is not known)
+// and `merged` true for a merge's own result, which is no dump.
 // Returns {disks: [{disk, dumps, picked}], other}: a group per disk of which
 // two or more dumps are loaded, in the order their first dump was loaded;
 // and the names of the other D88 files, none of the disks, in load order.
@@ -48,7 +49,7 @@ export function mergeGroups(entries) {
     const kept = [];
     for (const dump of dumps) {
       dump.picked =
-        dump.entry.view.images.length === images && !kept.some((k) => sameBytes(k.entry.bytes, dump.entry.bytes));
+        dump.entry.view.images.length === images && !kept.some((k) => sameContents(k.entry, dump.entry));
       if (dump.picked) kept.push(dump);
     }
     dumps.sort((a, b) => b.picked - a.picked || b.complete - a.complete || a.order - b.order);

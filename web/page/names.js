@@ -20,8 +20,24 @@ export function sameBytes(a, b) {
   return true;
 }
 
-// The loaded file that `file` ({name, bytes}) repeats: the same name as it
-// was chosen and the same bytes. Such a file is not loaded twice.
+// A 32-bit FNV-1a hash of `bytes`, taken once per file: two files whose
+// hashes differ need no comparison byte by byte, which a folder of dumps of
+// a megabyte each would otherwise repeat at every file it loads.
+export function fingerprint(bytes) {
+  let hash = 0x811c9dc5;
+  for (let i = 0; i < bytes.length; ++i) hash = Math.imul(hash ^ bytes[i], 0x01000193);
+  return hash >>> 0;
+}
+
+// Whether two files ({bytes, fingerprint}) hold the same bytes; a missing
+// fingerprint is taken here.
+export function sameContents(a, b) {
+  const print = (file) => file.fingerprint ?? fingerprint(file.bytes);
+  return a.bytes.length === b.bytes.length && print(a) === print(b) && sameBytes(a.bytes, b.bytes);
+}
+
+// The loaded file that `file` ({name, bytes, fingerprint}) repeats: the same
+// name as it was chosen and the same bytes. Such a file is not loaded twice.
 export function repeatOf(file, loaded) {
-  return loaded.find((other) => other.baseName === file.name && sameBytes(other.bytes, file.bytes));
+  return loaded.find((other) => other.baseName === file.name && sameContents(other, file));
 }
