@@ -106,8 +106,8 @@ std::string recordTags(const SectorHeader& record) {
 std::string trackLine(const TrackRecords& track, Language language) {
   const std::size_t count = track.records.size();
   const std::string number = std::to_string(track.track);
-  const std::string c = std::to_string(track.track / 2);
-  const std::string h = std::to_string(track.track % 2);
+  const std::string c = std::to_string(cylinderOf(track.track));
+  const std::string h = std::to_string(headOf(track.track));
   if (track.sameAs >= 0)
     return "    " +
            fillIn(translate(language, "track {0} (C {1} H {2}): the sectors of track {3}"),

@@ -189,11 +189,12 @@ std::vector<MapRowView> mapRows(const ImageReport& image, Language language) {
   for (const TrackRecords& track : image.tracks)
     if (track.track >= 0 && static_cast<std::size_t>(track.track) < byTrack.size())
       byTrack[static_cast<std::size_t>(track.track)] = &track;
-  std::vector<MapRowView> rows(image.map.size() / 2);
+  std::vector<MapRowView> rows(image.map.size() / HEADS);
   for (std::size_t cylinder = 0; cylinder < rows.size(); ++cylinder) {
     rows[cylinder].c = static_cast<int>(cylinder);
-    for (std::size_t head = 0; head < 2; ++head) {
-      const std::size_t track = 2 * cylinder + head;
+    for (std::size_t head = 0; head < HEADS; ++head) {
+      const auto track =
+          static_cast<std::size_t>(trackOf(static_cast<int>(cylinder), static_cast<int>(head)));
       // A track that starts where an earlier one does is listed there.
       const TrackRecords* listed = byTrack[track];
       if (listed != nullptr && listed->sameAs >= 0)
