@@ -23,9 +23,10 @@ const notes = document.getElementById('refused');
 const cards = document.getElementById('cards');
 const removeAll = document.getElementById('remove-all');
 removeAll.textContent = t(lang, 'Remove all files');
-// The loaded files in load order: {name (shown, unique), baseName, path,
-// bytes, merged, report, view, cardId, card}: `report` is inspect's JSON
-// report, `view` its words.
+// The loaded files in load order: {name (shown, unique), baseName (as
+// chosen), path (the folder path it came with), bytes, fingerprint, merged
+// (the merge's result it is, or null), view (inspect's view of its report),
+// cardId, card, slot (where its card goes), open, line (its card's line)}.
 let loaded = [];
 let working = 0;
 let nextCard = 1;
@@ -58,7 +59,7 @@ const merging = mergingPanel(document.getElementById('merging'), {
     return { run, name: mergedName(files[0].name) };
   },
   merged(file, slot, old) {
-    const previous = loaded.find((entry) => entry.merged === old && old);
+    const previous = old && loaded.find((entry) => entry.merged === old);
     if (previous) forget(previous);
     if (file) add({ name: file.name, bytes: file.bytes }, { merged: file, slot, open: true });
   },
@@ -110,7 +111,6 @@ async function add(file, { merged = null, slot = cards, open = true } = {}) {
     bytes: file.bytes,
     fingerprint: file.fingerprint ?? fingerprint(file.bytes),
     merged,
-    report: null,
     view: null,
     cardId: `card-${nextCard++}`,
     card: null,
@@ -128,7 +128,6 @@ async function add(file, { merged = null, slot = cards, open = true } = {}) {
     const inspection = await d88cut.inspect(shown, { tracks: true, map: true, view: true, lang });
     const run = await d88cut.cut(shown);
     if (!loaded.includes(entry)) return;
-    entry.report = JSON.parse(inspection.json);
     entry.view = inspection.view;
     entry.line = inspection.view.summary;
     place(entry, fileCard(shown, inspection, run, lang));
