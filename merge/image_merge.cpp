@@ -32,6 +32,20 @@ void tallyAgreement(ImageMerge& image, const TrackMerge& merged) {
   }
 }
 
+// Track `t` starts where track `earlier` does in every dump: its records
+// are the ones merged there, counted again and stored once.
+void repeatTrack(ImageMerge& image, ImageWriter& writer, int t, int earlier,
+                 const TrackMerge& merged) {
+  countSettlements(image, merged);
+  const bool clean = std::all_of(
+      merged.outcomes.begin(), merged.outcomes.end(),
+      [](const MergedRecord& record) { return record.settlement == Settlement::Clean; });
+  if (!clean) image.notClean.push_back({t, {}, earlier});
+  tallyAgreement(image, merged);
+  // As with addTrack, a failure fails finish() too, which tells it.
+  static_cast<void>(writer.repeatTrack(t, earlier));
+}
+
 }  // namespace
 
 ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
@@ -56,18 +70,9 @@ ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
     for (const D88Reader& dump : dumps)
       starts.push_back(dump.trackPresent(t) ? std::int64_t{dump.trackOffset(t)} : -1);
     const auto first = firstAt.emplace(starts, t);
-    // A track that does not fit fails finish() as well, which tells it for
-    // the whole image; the records are still counted for the report.
     if (!first.second) {
       const int earlier = first.first->second;
-      const TrackMerge& merged = outcomesOf[earlier];
-      countSettlements(image, merged);
-      const bool clean = std::all_of(
-          merged.outcomes.begin(), merged.outcomes.end(),
-          [](const MergedRecord& record) { return record.settlement == Settlement::Clean; });
-      if (!clean) image.notClean.push_back({t, {}, earlier});
-      tallyAgreement(image, merged);
-      static_cast<void>(writer.repeatTrack(t, earlier));
+      repeatTrack(image, writer, t, earlier, outcomesOf[earlier]);
       continue;
     }
     for (std::size_t k = 0; k < dumps.size(); ++k) dumps[k].readTrack(t, tracks[k]);

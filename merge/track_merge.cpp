@@ -161,14 +161,11 @@ MergedRecord decide(Key key, const std::vector<const StoredSector*>& copies) {
   return merged;
 }
 
-}  // namespace
-
-TrackMerge mergeTrack(const std::vector<std::vector<StoredSector>>& dumps) {
-  std::vector<std::vector<Key>> keys;
+// The dump whose track holds the most good copies, the earliest on a tie.
+std::size_t baseDump(const std::vector<std::vector<StoredSector>>& dumps) {
   std::size_t base = 0;
   std::size_t mostGood = 0;
   for (std::size_t k = 0; k < dumps.size(); ++k) {
-    keys.push_back(keysOf(dumps[k]));
     const auto good = static_cast<std::size_t>(std::count_if(
         dumps[k].begin(), dumps[k].end(),
         [](const StoredSector& record) { return copyStateOf(record).kind == CopyState::Good; }));
@@ -177,8 +174,15 @@ TrackMerge mergeTrack(const std::vector<std::vector<StoredSector>>& dumps) {
       base = k;
     }
   }
+  return base;
+}
 
-  std::vector<Key> order = mergedOrder(keys, base);
+}  // namespace
+
+TrackMerge mergeTrack(const std::vector<std::vector<StoredSector>>& dumps) {
+  std::vector<std::vector<Key>> keys;
+  for (const std::vector<StoredSector>& records : dumps) keys.push_back(keysOf(records));
+  std::vector<Key> order = mergedOrder(keys, baseDump(dumps));
   if (order.size() > static_cast<std::size_t>(MAX_TRACK_RECORDS))
     order.resize(static_cast<std::size_t>(MAX_TRACK_RECORDS));
 
