@@ -181,6 +181,7 @@ std::size_t baseDump(const std::vector<std::vector<StoredSector>>& dumps) {
 
 TrackMerge mergeTrack(const std::vector<std::vector<StoredSector>>& dumps) {
   std::vector<std::vector<Key>> keys;
+  keys.reserve(dumps.size());
   for (const std::vector<StoredSector>& records : dumps) keys.push_back(keysOf(records));
   std::vector<Key> order = mergedOrder(keys, baseDump(dumps));
   if (order.size() > static_cast<std::size_t>(MAX_TRACK_RECORDS))
