@@ -8,7 +8,9 @@
 //        [--interop DIR]
 // Chromium: $CHROMIUM, else chromium or chromium-browser on PATH.
 // --bench times inspect of 64 Disk B images in the page against native
-// d88info --json --tracks --map on the same file: at most 2.5 times.
+// d88info --json --tracks --map on the same file: at most 2.5 times; and
+// inspect of files whose tracks all walk one long chain, per byte against
+// the Disk B images.
 // --interop DIR also checks inspect and cut of each .d88 file in DIR (read
 // where it lies) against the tools.
 //
@@ -788,6 +790,43 @@ test('inspect in the page takes at most 2.5 times as long as native d88info', { 
       `native d88info --json --tracks --map ${median(nativeMs).toFixed(1)} ms, ratio ${ratio.toFixed(2)}`,
   );
   assert.ok(ratio <= 2.5, `ratio ${ratio.toFixed(2)}`);
+});
+
+// Files whose tracks all walk one chain of 65,536 records cost no more per
+// byte in the page than bench/run.py allows d88info: CHAIN_RATIO times the
+// 64 Disk B images, leaving out what inspect of an empty file takes.
+test('inspect in the page of the chain files costs in proportion to their bytes', { skip: !bench && 'no --bench' }, async () => {
+  const CHAIN_RATIO = 32;
+  const files = { 'empty.d88': Buffer.alloc(0) };
+  for (const [name, kind, count] of [['diskb64.d88', 'diskb', '64'], ['chain64.d88', 'chain', '64'], ['chain1.d88', 'chain', '1']]) {
+    execFileSync(join(buildDir, 'bench', 'make_bench_input'), [kind, count, join(work, name)]);
+    files[name] = readFileSync(join(work, name));
+  }
+  const bestMs = await page.evaluate(
+    async (encoded, runs) => {
+      const best = {};
+      // In turns, each keeping its best run, so that a passing load weighs on all alike.
+      for (let i = 0; i < runs; ++i)
+        for (const [name, base64] of Object.entries(encoded)) {
+          const file = { name, bytes: Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)) };
+          const start = performance.now();
+          await window.d88cut.inspect(file, { tracks: true, map: true });
+          best[name] = Math.min(best[name] ?? Infinity, performance.now() - start);
+        }
+      return best;
+    },
+    Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, bytes.toString('base64')])),
+    5,
+  );
+  const perByte = (name) => ((bestMs[name] - bestMs['empty.d88']) * 1e6) / files[name].length;
+  for (const name of ['chain64.d88', 'chain1.d88']) {
+    const ratio = perByte(name) / perByte('diskb64.d88');
+    console.log(
+      `${name}: inspect in the page ${bestMs[name].toFixed(1)} ms, ${perByte(name).toFixed(2)} ns per byte, ` +
+        `${ratio.toFixed(1)} times diskb64.d88's ${perByte('diskb64.d88').toFixed(2)}`,
+    );
+    assert.ok(ratio <= CHAIN_RATIO, `${name}: ${ratio.toFixed(1)} times the Disk B images' cost per byte`);
+  }
 });
 
 // d88merge -o STEM-merged.d88 run on `dumps` ([shown name, path]) under
