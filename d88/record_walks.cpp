@@ -11,6 +11,10 @@ namespace {
 constexpr std::size_t LINEAR_STEPS = 512;
 // The misses of long searches one by one that a segment keeps.
 constexpr std::size_t MAX_MISSES = 16;
+// What one step of a walk that reads on reads of the file, and the most
+// records it takes from that.
+constexpr std::size_t EXTEND_BLOCK = 1024;
+constexpr std::size_t EXTEND_RECORDS = EXTEND_BLOCK / SECTOR_HEADER_SIZE;
 // The most records room is made for at once.
 constexpr std::uint64_t MAX_RESERVED = std::uint64_t{1} << 20;
 constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
@@ -92,25 +96,40 @@ RecordWalks::Place RecordWalks::locate(std::uint64_t start) {
 
 bool RecordWalks::extend(PositionedFile& file, std::size_t id) {
   Segment& segment = segments_[id];
-  const std::uint64_t position = segment.next;
-  if (segment.startsSeen != startsVersion_ || position > segment.nextStart) {
-    auto at = std::lower_bound(sortedStarts_.begin(), sortedStarts_.end(), position);
-    if (at != sortedStarts_.end() && *at == segment.first) ++at;
-    segment.nextStart = at == sortedStarts_.end() ? NO_START : *at;
-    segment.startsSeen = startsVersion_;
+  // The headers that lie in one read of the file are taken together, since
+  // most records of a long walk are short.
+  unsigned char block[EXTEND_BLOCK];
+  const std::uint64_t blockStart = segment.next;
+  const std::size_t got = file.readAt(blockStart, block, sizeof block);
+  std::size_t added = 0;
+  for (; added < EXTEND_RECORDS; ++added) {
+    const std::uint64_t position = segment.next;
+    if (segment.startsSeen != startsVersion_ || position > segment.nextStart) {
+      auto at = std::lower_bound(sortedStarts_.begin(), sortedStarts_.end(), position);
+      if (at != sortedStarts_.end() && *at == segment.first) ++at;
+      segment.nextStart = at == sortedStarts_.end() ? NO_START : *at;
+      segment.startsSeen = startsVersion_;
+    }
+    if (position == segment.nextStart) {
+      segment.end = End::Joined;
+      segment.joinSegment = starts_.at(position);
+      segment.joinPlace = 0;
+      break;
+    }
+    const std::uint64_t offset = position - blockStart;
+    if (offset + SECTOR_HEADER_SIZE > got) {
+      // A header the block does not hold is at the end of the file, or for
+      // the next call.
+      if (added == 0) segment.end = End::FileEnd;
+      break;
+    }
+    append(file, segment, block + offset, position);
   }
-  if (position == segment.nextStart) {
-    segment.end = End::Joined;
-    segment.joinSegment = starts_.at(position);
-    segment.joinPlace = 0;
-    return false;
-  }
-  unsigned char header[SECTOR_HEADER_SIZE];
-  if (file.readAt(position, header, SECTOR_HEADER_SIZE) <
-      static_cast<std::size_t>(SECTOR_HEADER_SIZE)) {
-    segment.end = End::FileEnd;
-    return false;
-  }
+  return added > 0;
+}
+
+void RecordWalks::append(const PositionedFile& file, Segment& segment, const unsigned char* header,
+                         std::uint64_t position) {
   // A long walk is likely a chain through the rest of the file: room for
   // the most records that could follow, rather than many copies.
   if (segment.records.size() == LINEAR_STEPS && file.size() > position)
@@ -132,7 +151,6 @@ bool RecordWalks::extend(PositionedFile& file, std::size_t id) {
   record.deleted = header[SECTOR_DELETED_OFFSET];
   record.status = header[SECTOR_STATUS_OFFSET];
   segment.next = position + SECTOR_HEADER_SIZE + dataSize;
-  return true;
 }
 
 void RecordWalks::buildIndex(Segment& segment) {

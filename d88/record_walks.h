@@ -98,7 +98,12 @@ class RecordWalks {
 
   Place locate(std::uint64_t start);
   Place newSegment(std::uint64_t start);
+  // Reads on where the walk of segment `id` stopped: one or more records,
+  // until the block read ends; false when none follows (the file ends, or
+  // the walk joins another segment).
   bool extend(PositionedFile& file, std::size_t id);
+  static void append(const PositionedFile& file, Segment& segment, const unsigned char* header,
+                     std::uint64_t position);
   static void buildIndex(Segment& segment);
   static void buildKeyIndex(Segment& segment);
   // Whether an earlier search found no `key` at the places [from, upTo).
