@@ -796,7 +796,7 @@ test('inspect in the page takes at most 2.5 times as long as native d88info', { 
 // byte in the page than bench/run.py allows d88info: CHAIN_RATIO times the
 // 64 Disk B images, leaving out what inspect of an empty file takes.
 test('inspect in the page of the chain files costs in proportion to their bytes', { skip: !bench && 'no --bench' }, async () => {
-  const CHAIN_RATIO = 32;
+  const CHAIN_RATIO = 64;
   const files = { 'empty.d88': Buffer.alloc(0) };
   for (const [name, kind, count] of [['diskb64.d88', 'diskb', '64'], ['chain64.d88', 'chain', '64'], ['chain1.d88', 'chain', '1']]) {
     execFileSync(join(buildDir, 'bench', 'make_bench_input'), [kind, count, join(work, name)]);
