@@ -6,12 +6,14 @@ import { zipSync } from 'fflate';
 import { download, element, stem } from './dom.js';
 import { sectorMap } from './sector_map.js';
 import { textPart } from './text_report.js';
+import { t, tn } from './words.js';
 
 const shiftJis = new TextDecoder('shift_jis');
 let reasons = 0;  // ids for the reasons the buttons point to
 
-function filesTable(image) {
-  const head = element('tr', {}, ['file', 'track', 'R', 'length', 'state'].map((t) => element('th', { scope: 'col' }, [t])));
+function filesTable(image, lang) {
+  const columns = [t(lang, 'file'), t(lang, 'track'), 'R', t(lang, 'length'), t(lang, 'state')];
+  const head = element('tr', {}, columns.map((words) => element('th', { scope: 'col' }, [words])));
   const rows = image.files.map((file) =>
     element('tr', {}, [
       element('th', { scope: 'row' }, [file.name]),
@@ -24,29 +26,29 @@ function filesTable(image) {
   return element('table', { class: 'files' }, [element('thead', {}, [head]), element('tbody', {}, rows)]);
 }
 
-function imageSection(image, open) {
+function imageSection(image, open, lang) {
   const section = element('details', { class: 'image', open }, [
     // The verdict beside the header tells a closed image's state at a glance.
     element('summary', {}, [element('code', {}, [image.header]), element('span', { class: 'image-verdict' }, [image.verdict])]),
     element('p', { class: `recognition tone-${image.tone}` }, [image.recognition]),
     element('p', {}, [image.tracks]),
   ]);
-  if (image.files.length > 0) section.append(filesTable(image));
+  if (image.files.length > 0) section.append(filesTable(image, lang));
   // Drawn when first opened: a file of 64 images has 64 maps.
   let drawn = false;
   const draw = () => {
     if (drawn || !section.open) return;
     drawn = true;
-    section.append(sectorMap(image));
+    section.append(sectorMap(image, lang));
   };
   section.addEventListener('toggle', draw);
   draw();
   return section;
 }
 
-function cutPart(file, view, run) {
+function cutPart(file, view, run, lang) {
   const part = element('div', { class: 'cut' });
-  const button = element('button', { type: 'button', 'data-action': 'download' }, [`Download ${stem(file.name)}.zip`]);
+  const button = element('button', { type: 'button', 'data-action': 'download' }, [t(lang, 'Download {0}', `${stem(file.name)}.zip`)]);
   part.append(button);
   if (run.files.length === 0) {
     button.disabled = true;
@@ -58,20 +60,21 @@ function cutPart(file, view, run) {
       const entries = Object.fromEntries(run.files.map((f) => [f.name, f.bytes]));
       download(`${stem(file.name)}.zip`, zipSync(entries), 'application/zip');
     });
-    part.append(element('span', { class: 'cut-count' }, [` ${run.files.length} file${run.files.length === 1 ? '' : 's'}`]));
+    const count = run.files.length;
+    part.append(element('span', { class: 'cut-count' }, [` ${tn(lang, '{0} file', '{0} files', count, count)}`]));
   }
   const warnings = shiftJis.decode(run.stderr);
   if (warnings) part.append(element('pre', { class: 'warnings', role: 'note' }, [warnings]));
   const said = shiftJis.decode(run.stdout);
   if (said)
-    part.append(element('details', { class: 'cut-output' }, [element('summary', {}, ["d88cut's output"]), element('pre', {}, [said])]));
+    part.append(element('details', { class: 'cut-output' }, [element('summary', {}, [t(lang, "d88cut's output")]), element('pre', {}, [said])]));
   return part;
 }
 
-export function workingCard(file) {
+export function workingCard(file, lang) {
   return element('article', { class: 'card', 'data-file': file.name, 'aria-busy': 'true' }, [
     element('h2', {}, [file.name]),
-    element('p', { class: 'working' }, ['Working…']),
+    element('p', { class: 'working' }, [t(lang, 'Working…')]),
   ]);
 }
 
@@ -87,10 +90,10 @@ export function failedCard(file, message) {
 export function fileCard(file, inspection, run, lang) {
   const { view } = inspection;
   const card = element('article', { class: 'card', 'data-file': file.name }, [
-    element('h2', {}, [file.name, element('span', { class: 'size' }, [` ${file.bytes.length.toLocaleString('en')} bytes`])]),
+    element('h2', {}, [file.name, element('span', { class: 'size' }, [` ${t(lang, '{0} bytes', file.bytes.length.toLocaleString('en'))}`])]),
   ]);
-  view.images.forEach((image, i) => card.append(imageSection(image, view.images.length <= 4 || i === 0)));
+  view.images.forEach((image, i) => card.append(imageSection(image, view.images.length <= 4 || i === 0, lang)));
   if (view.trailing) card.append(element('p', {}, [view.trailing]));
-  card.append(cutPart(file, view, run), textPart(inspection.text, file.name, lang));
+  card.append(cutPart(file, view, run, lang), textPart(inspection.text, file.name, lang));
   return card;
 }

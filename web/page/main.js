@@ -7,12 +7,29 @@ import { element } from './dom.js';
 import { mergingPanel } from './merging.js';
 import { fingerprint, repeatOf, shownName } from './names.js';
 import { overviewPanel } from './overview.js';
-import { pageLanguage, t, tn, translatePage } from './words.js';
+import { LANGUAGES, pageLanguage, t, tn, translatePage } from './words.js';
+/* global D88CUT_VERSION */
 
 window.d88cut = d88cut;
 
-const lang = pageLanguage(null, navigator.languages);
-translatePage(document, lang);
+// The language chosen with the header's switch is kept for the next visit;
+// a page opened from disk may have no storage, and then it is not kept.
+const CHOSEN_LANGUAGE = 'd88cut-language';
+function chosenLanguage() {
+  try {
+    return localStorage.getItem(CHOSEN_LANGUAGE);
+  } catch {
+    return null;
+  }
+}
+function keepLanguage(chosen) {
+  try {
+    localStorage.setItem(CHOSEN_LANGUAGE, chosen);
+  } catch {
+    // not kept: the page still speaks it until it is closed
+  }
+}
+let lang = pageLanguage(chosenLanguage(), navigator.languages);
 
 const MAX_FILE_SIZE = 1024 ** 3;
 // More files than this and their cards start closed to one line each.
@@ -22,11 +39,13 @@ const status = document.getElementById('status');
 const notes = document.getElementById('refused');
 const cards = document.getElementById('cards');
 const removeAll = document.getElementById('remove-all');
-removeAll.textContent = t(lang, 'Remove all files');
+const switcher = document.getElementById('language');
+const versionLine = document.getElementById('version-line');
 // The loaded files in load order: {name (shown, unique), baseName (as
 // chosen), path (the folder path it came with), bytes, fingerprint, merged
-// (the merge's result it is, or null), view (inspect's view of its report),
-// cardId, card, slot (where its card goes), open, line (its card's line)}.
+// (the merge's result it is, or null), run (d88cut's, kept across
+// languages), view (inspect's view of its report), cardId, card, slot (where
+// its card goes), open, line (its card's line)}.
 let loaded = [];
 let working = 0;
 let nextCard = 1;
@@ -40,7 +59,7 @@ function sayLoaded() {
 }
 
 const overview = overviewPanel(document.getElementById('overview'), {
-  lang,
+  language: () => lang,
   entries: () => loaded,
   open(name) {
     const entry = loaded.find((e) => e.name === name);
@@ -52,10 +71,10 @@ const overview = overviewPanel(document.getElementById('overview'), {
 });
 
 const merging = mergingPanel(document.getElementById('merging'), {
-  lang,
+  language: () => lang,
   entries: () => loaded,
   async merge(files) {
-    const run = await d88cut.merge(files);
+    const run = await d88cut.merge(files, { lang });
     return { run, name: mergedName(files[0].name) };
   },
   merged(file, slot, old) {
@@ -100,6 +119,22 @@ function removeEntry(entry) {
   else input.focus();
 }
 
+// Reports on the entry's file in the page's language and cuts it, once, then
+// shows its card.
+async function show(entry) {
+  const shown = { name: entry.name, bytes: entry.bytes };
+  try {
+    const inspection = await d88cut.inspect(shown, { tracks: true, map: true, view: true, lang });
+    entry.run ??= await d88cut.cut(shown);
+    if (!loaded.includes(entry)) return;
+    entry.view = inspection.view;
+    entry.line = inspection.view.summary;
+    place(entry, fileCard(shown, inspection, entry.run, lang));
+  } catch (error) {
+    if (loaded.includes(entry)) place(entry, failedCard(shown, `${entry.name}: ${error.message}`));
+  }
+}
+
 // Loads `file` ({name, bytes, path}) as a new entry, reports on it and cuts it.
 async function add(file, { merged = null, slot = cards, open = true } = {}) {
   const taken = new Set(loaded.map((e) => e.name));
@@ -111,6 +146,7 @@ async function add(file, { merged = null, slot = cards, open = true } = {}) {
     bytes: file.bytes,
     fingerprint: file.fingerprint ?? fingerprint(file.bytes),
     merged,
+    run: null,
     view: null,
     cardId: `card-${nextCard++}`,
     card: null,
@@ -120,19 +156,12 @@ async function add(file, { merged = null, slot = cards, open = true } = {}) {
   };
   loaded.push(entry);
   const shown = { name, bytes: file.bytes };
-  place(entry, workingCard(shown));
+  place(entry, workingCard(shown, lang));
   changed();
   ++working;
   say(t(lang, 'Working on {0}…', name));
   try {
-    const inspection = await d88cut.inspect(shown, { tracks: true, map: true, view: true, lang });
-    const run = await d88cut.cut(shown);
-    if (!loaded.includes(entry)) return;
-    entry.view = inspection.view;
-    entry.line = inspection.view.summary;
-    place(entry, fileCard(shown, inspection, run, lang));
-  } catch (error) {
-    if (loaded.includes(entry)) place(entry, failedCard(shown, `${name}: ${error.message}`));
+    await show(entry);
   } finally {
     --working;
     changed();
@@ -224,6 +253,31 @@ document.addEventListener('drop', async (event) => {
   load(await dropped(event.dataTransfer));
 });
 
+// Every word of the page in `lang`: the page's own, and each card and merge
+// report asked of the module again.
+function relabel() {
+  translatePage(document, lang);
+  removeAll.textContent = t(lang, 'Remove all files');
+  versionLine.textContent = t(lang, 'd88cut {0}: d88info, d88cut and d88merge in one page', D88CUT_VERSION);
+  const other = LANGUAGES.find((l) => l.lang !== lang);
+  switcher.textContent = other.name;
+  switcher.lang = other.lang;
+  switcher.dataset.lang = other.lang;
+}
+
+switcher.addEventListener('click', async () => {
+  lang = switcher.dataset.lang;
+  keepLanguage(lang);
+  relabel();
+  overview.relabel();
+  merging.relabel();
+  if (loaded.length > 0) sayLoaded();
+  else say(t(lang, 'Ready. Nothing is uploaded: the files stay in this page.'));
+  for (const entry of [...loaded]) if (entry.view) await show(entry);
+  changed();
+});
+
+relabel();
 say(t(lang, 'Starting…'));
 d88cut.ready.then(
   () => working === 0 && say(t(lang, 'Ready. Nothing is uploaded: the files stay in this page.')),

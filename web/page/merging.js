@@ -7,23 +7,34 @@ import { t, tn } from './words.js';
 
 const OTHER = 'other';
 
-// The report with each summary count set apart; a count of 0 stays plain.
+const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+// The report with each summary count set apart, "2 recovered" or "復元 2" as
+// the language words it; a count of 0 stays plain.
 function reportText(lang, report, disk) {
   const pre = element('pre', { class: 'merge-report', tabindex: '0', 'aria-label': t(lang, "d88merge's report for {0}", disk) });
-  const parts = report.split(/(\d+ (?:clean|recovered|voted|contested|unresolved))/);
+  const kinds = new Map([
+    [t(lang, 'clean'), 'clean'],
+    [t(lang, 'recovered'), 'recovered'],
+    [t(lang, 'voted'), 'voted'],
+    [t(lang, 'contested'), 'contested'],
+    [t(lang, 'unresolved'), 'unresolved'],
+  ]);
+  const word = [...kinds.keys()].map(escaped).join('|');
+  const parts = report.split(new RegExp(`(\\d+ (?:${word})(?=,|\n)|(?:${word}) \\d+(?=、|\n))`));
   parts.forEach((part, i) => {
-    const [count, kind] = part.split(' ');
-    pre.append(i % 2 && count !== '0' ? element('strong', { class: `count ${kind}` }, [part]) : part);
+    const [count, kind] = /^\d/.test(part) ? part.split(' ') : part.split(' ').reverse();
+    pre.append(i % 2 && count !== '0' ? element('strong', { class: `count ${kinds.get(kind)}` }, [part]) : part);
   });
   return pre;
 }
 
-// `section` holds the panel; `entries()` gives the loaded files in load
+// `section` holds the panel, in the language `language()` gives; `entries()` gives the loaded files in load
 // order ({name, report, merged}); `merge(files)` runs d88merge on them and
 // returns its result with the merged file's name; `merged(file, slot, old)`
 // shows a merged file in `slot`, in place of the group's last one, and
 // announces it; `orphan(card)` takes the card of a group that is gone.
-export function mergingPanel(section, { lang, entries, merge, merged, orphan }) {
+export function mergingPanel(section, { language, entries, merge, merged, orphan }) {
   const groups = new Map();  // key -> group state and its element
   const list = element('div', { class: 'merge-groups' });
 
@@ -36,10 +47,10 @@ export function mergingPanel(section, { lang, entries, merge, merged, orphan }) 
           if (box.checked) group.dropped.delete(name);
           else group.dropped.add(name);
         });
-        const up = element('button', { type: 'button', class: 'move', 'aria-label': t(lang, 'Move {0} up', name), disabled: i === 0 }, ['↑']);
+        const up = element('button', { type: 'button', class: 'move', 'aria-label': t(language(), 'Move {0} up', name), disabled: i === 0 }, ['↑']);
         const down = element(
           'button',
-          { type: 'button', class: 'move', 'aria-label': t(lang, 'Move {0} down', name), disabled: i === group.order.length - 1 },
+          { type: 'button', class: 'move', 'aria-label': t(language(), 'Move {0} down', name), disabled: i === group.order.length - 1 },
           ['↓'],
         );
         const moveTo = (j) => {
@@ -64,29 +75,31 @@ export function mergingPanel(section, { lang, entries, merge, merged, orphan }) 
     );
   }
 
-  async function runMerge(group) {
+  // Merges the group's picks in its order, or the dumps `names` in theirs.
+  async function runMerge(group, names = group.order.filter((name) => !group.dropped.has(name))) {
     const byName = new Map(entries().map((entry) => [entry.name, entry]));
-    const chosen = group.order.filter((name) => !group.dropped.has(name)).map((name) => byName.get(name));
+    const chosen = names.filter((name) => byName.has(name)).map((name) => byName.get(name));
     group.result.replaceChildren();
     group.save.disabled = true;
-    group.save.textContent = t(lang, 'Download the merged file');
+    group.save.textContent = t(language(), 'Download the merged file');
     if (chosen.length === 0) {
-      group.result.append(element('p', { class: 'error', role: 'alert' }, [t(lang, 'Pick at least one dump to merge.')]));
+      group.result.append(element('p', { class: 'error', role: 'alert' }, [t(language(), 'Pick at least one dump to merge.')]));
       return;
     }
     group.button.disabled = true;
-    group.result.append(element('p', { class: 'working' }, [t(lang, 'Merging…')]));
+    group.result.append(element('p', { class: 'working' }, [t(language(), 'Merging…')]));
+    group.ran = chosen.map((entry) => entry.name);
     try {
       const { run, name } = await merge(chosen);
       group.result.replaceChildren();
-      if (run.report) group.result.append(reportText(lang, run.report, group.key));
+      if (run.report) group.result.append(reportText(language(), run.report, group.key));
       if (run.error !== null) group.result.append(element('p', { class: 'error merge-error', role: 'alert' }, [run.error]));
       const old = group.last;
       group.last = null;
       if (run.bytes !== null) {
         group.last = { name, bytes: run.bytes, merged: true };
         group.save.disabled = false;
-        group.save.textContent = t(lang, 'Download {0}', name);
+        group.save.textContent = t(language(), 'Download {0}', name);
       }
       merged(group.last, group.slot, old);
     } catch (error) {
@@ -100,9 +113,9 @@ export function mergingPanel(section, { lang, entries, merge, merged, orphan }) 
     const group = { key, order: [], dropped: new Set(), touched: false, last: null };
     group.heading = element('h3', {});
     group.dumps = element('ol', { class: 'picks' });
-    group.button = element('button', { type: 'button', 'data-action': 'merge' }, [t(lang, 'Merge')]);
+    group.button = element('button', { type: 'button', 'data-action': 'merge' }, [t(language(), 'Merge')]);
     group.save = element('button', { type: 'button', 'data-action': 'download-merged', disabled: true }, [
-      t(lang, 'Download the merged file'),
+      t(language(), 'Download the merged file'),
     ]);
     group.result = element('div', { class: 'merge-result' });
     group.slot = element('div', { class: 'merged-card' });
@@ -110,9 +123,10 @@ export function mergingPanel(section, { lang, entries, merge, merged, orphan }) 
     group.save.addEventListener('click', () => {
       if (group.last) download(group.last.name, group.last.bytes);
     });
+    group.hint = key === OTHER ? element('p', { class: 'hint' }, [t(language(), 'Pick the dumps of one disk to merge.')]) : null;
     group.element = element('section', { class: 'merge-group', 'data-merge-group': key }, [
       group.heading,
-      key === OTHER ? element('p', { class: 'hint' }, [t(lang, 'Pick the dumps of one disk to merge.')]) : '',
+      group.hint ?? '',
       group.dumps,
       element('p', { class: 'actions' }, [group.button, ' ', group.save]),
       group.result,
@@ -142,19 +156,32 @@ export function mergingPanel(section, { lang, entries, merge, merged, orphan }) 
       for (const name of added) if (!picked.includes(name)) group.dropped.add(name);
       group.heading.textContent =
         key === OTHER
-          ? t(lang, 'Other D88 files: {0}', dumps.length)
-          : tn(lang, '{0}: {1} dump', '{0}: {1} dumps', dumps.length, key, dumps.length);
+          ? t(language(), 'Other D88 files: {0}', dumps.length)
+          : tn(language(), '{0}: {1} dump', '{0}: {1} dumps', dumps.length, key, dumps.length);
       drawDumps(group);
       list.append(group.element);  // in the order of `wanted`
     }
     section.hidden = groups.size === 0;
   }
 
-  section.append(
-    element('h2', {}, [t(lang, 'Merge dumps of one disk')]),
-    element('p', {}, [t(lang, 'Each group merges in the order shown: the first dump is the base.')]),
-    list,
-  );
+  const title = element('h2', {}, [t(language(), 'Merge dumps of one disk')]);
+  const intro = element('p', {}, [t(language(), 'Each group merges in the order shown: the first dump is the base.')]);
+  section.append(title, intro, list);
+
+  // Every word of the panel in the language now given; a group's report is
+  // asked for again, of the dumps it merged.
+  function relabel() {
+    title.textContent = t(language(), 'Merge dumps of one disk');
+    intro.textContent = t(language(), 'Each group merges in the order shown: the first dump is the base.');
+    for (const group of groups.values()) {
+      group.button.textContent = t(language(), 'Merge');
+      if (group.hint) group.hint.textContent = t(language(), 'Pick the dumps of one disk to merge.');
+      group.save.textContent = group.last ? t(language(), 'Download {0}', group.last.name) : t(language(), 'Download the merged file');
+    }
+    update();
+    for (const group of groups.values())
+      if (group.ran) runMerge(group, group.ran);
+  }
   // A merged file taken out of the page leaves its group's download too, so
   // that its bytes are held nowhere.
   function forget(file) {
@@ -162,9 +189,9 @@ export function mergingPanel(section, { lang, entries, merge, merged, orphan }) 
       if (group.last === file) {
         group.last = null;
         group.save.disabled = true;
-        group.save.textContent = t(lang, 'Download the merged file');
+        group.save.textContent = t(language(), 'Download the merged file');
       }
   }
 
-  return { update, forget };
+  return { update, forget, relabel };
 }

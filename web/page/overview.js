@@ -5,19 +5,19 @@ import { overviewRows, sortedRows } from './overview_rows.js';
 import { t } from './words.js';
 
 
-// `section` holds the table; `entries()` gives the loaded files in load
+// `section` holds the table, in the language `language()` gives; `entries()` gives the loaded files in load
 // order as {name, view, cardId}; `open(name)` opens and shows a card.
-export function overviewPanel(section, { lang, entries, open }) {
-  const columns = {
-    file: t(lang, 'File'),
-    image: t(lang, 'Image'),
-    what: t(lang, 'What it is'),
-    verdict: t(lang, 'Files'),
-  };
+export function overviewPanel(section, { language, entries, open }) {
+  const columns = () => ({
+    file: t(language(), 'File'),
+    image: t(language(), 'Image'),
+    what: t(language(), 'What it is'),
+    verdict: t(language(), 'Files'),
+  });
   let column = null;  // the load order until a heading is pressed
   let up = true;
   const body = element('tbody');
-  const heads = Object.entries(columns).map(([key, words]) => {
+  const heads = Object.entries(columns()).map(([key, words]) => {
     const button = element('button', { type: 'button', class: 'sort', 'data-sort': key }, [words]);
     button.addEventListener('click', () => {
       up = column === key ? !up : true;
@@ -26,8 +26,9 @@ export function overviewPanel(section, { lang, entries, open }) {
     });
     return element('th', { scope: 'col', 'data-column': key }, [button]);
   });
+  const caption = element('caption', {}, [t(language(), 'Every image of the loaded files; a column heading sorts by that column.')]);
   const table = element('table', { class: 'overview', 'data-overview': true }, [
-    element('caption', {}, [t(lang, 'Every image of the loaded files; a column heading sorts by that column.')]),
+    caption,
     element('thead', {}, [element('tr', {}, heads)]),
     body,
   ]);
@@ -35,7 +36,7 @@ export function overviewPanel(section, { lang, entries, open }) {
   function draw() {
     const files = entries();
     const ids = new Map(files.map((entry) => [entry.name, entry.cardId]));
-    const rows = overviewRows(files, t(lang, 'no images'));
+    const rows = overviewRows(files, t(language(), 'no images'));
     for (const th of heads) {
       if (th.dataset.column === column) th.setAttribute('aria-sort', up ? 'ascending' : 'descending');
       else th.removeAttribute('aria-sort');
@@ -63,6 +64,17 @@ export function overviewPanel(section, { lang, entries, open }) {
     if (!section.hidden) draw();
   }
 
-  section.append(element('h2', {}, [t(lang, 'Overview')]), element('div', { class: 'overview-scroll' }, [table]));
-  return { update };
+  const title = element('h2', {}, [t(language(), 'Overview')]);
+  section.append(title, element('div', { class: 'overview-scroll' }, [table]));
+
+  // Every word of the panel in the language now given.
+  function relabel() {
+    const words = columns();
+    for (const th of heads) th.querySelector('button').textContent = words[th.dataset.column];
+    caption.textContent = t(language(), 'Every image of the loaded files; a column heading sorts by that column.');
+    title.textContent = t(language(), 'Overview');
+    update();
+  }
+
+  return { update, relabel };
 }

@@ -6,6 +6,7 @@
 // The cells, their words and the key are the module's view of the map.
 import { element } from './dom.js';
 import { besideCell } from './placement.js';
+import { t } from './words.js';
 
 // The classes that colour a cell of the view: its sector's state, its file
 // and what else it stands for.
@@ -20,14 +21,14 @@ export function cellClasses(cell) {
   return classes;
 }
 
-function legend(key) {
+function legend(key, lang) {
   const entries = key.map(({ words, cell }) =>
     element('li', {}, [
       element('span', { class: cellClasses(cell).join(' '), 'aria-hidden': 'true' }, [cell.mark]),
       ` ${words}`,
     ]),
   );
-  return element('ul', { class: 'legend', 'aria-label': 'Key' }, entries);
+  return element('ul', { class: 'legend', 'aria-label': t(lang, 'Key') }, entries);
 }
 
 // The box that tells the pointed or focused cell in full, floating beside it.
@@ -70,17 +71,21 @@ function detailsBox() {
 
 // One head's half of the map: its cylinder column and its R row, so that it
 // reads alone where the two heads stand one below the other.
-function headTable(image, h) {
-  const grid = element('table', { class: `map head-${h}`, role: 'grid', 'aria-label': `Sector map of image ${image.index}, head ${h}` });
+function headTable(image, h, lang) {
+  const grid = element('table', {
+    class: `map head-${h}`,
+    role: 'grid',
+    'aria-label': t(lang, 'Sector map of image {0}, head {1}', image.index, h),
+  });
   const head = element('tr', {}, [element('th', { scope: 'col' }, ['C'])]);
   for (let r = 1; r <= 16; ++r) head.append(element('th', { scope: 'col' }, [String(r)]));
   grid.append(element('caption', {}, [`H ${h}`]), element('thead', {}, [head]));
   return grid;
 }
 
-export function sectorMap(image) {
+export function sectorMap(image, lang) {
   const details = detailsBox();
-  const grids = [0, 1].map((h) => headTable(image, h));
+  const grids = [0, 1].map((h) => headTable(image, h, lang));
   const bodies = grids.map((grid) => grid.appendChild(element('tbody')));
   const cells = [];  // a row per cylinder: R 1-16 of head 0, then of head 1
   for (const row of image.map.rows) {
@@ -118,5 +123,5 @@ export function sectorMap(image) {
     cells[ny][nx].tabIndex = 0;
     cells[ny][nx].focus();
   });
-  return element('div', { class: 'map-block' }, [heads, details.box, legend(image.map.key)]);
+  return element('div', { class: 'map-block' }, [heads, details.box, legend(image.map.key, lang)]);
 }

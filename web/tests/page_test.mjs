@@ -158,8 +158,8 @@ const inspectInPage = (name, bytes) =>
 
 // A fresh tab on the page, every request it or its worker tries recorded
 // (and stopped), its script errors too, its downloads into `downloads`.
-async function openPage({ width = 1000, height = 900 } = {}) {
-  const tab = await browser.newPage();
+async function openPage({ width = 1000, height = 900, on = browser } = {}) {
+  const tab = await on.newPage();
   await tab.setViewport({ width, height });
   const pageUrl = pathToFileURL(pageFile).href;
   await tab.setRequestInterception(true);
@@ -1004,6 +1004,101 @@ test("the footer holds the licences of d88cut and of each package built into the
   await page.$eval('footer #licences', (details) => {
     details.open = false;
   });
+});
+
+// The tools under a Japanese locale, as a Japanese user runs them.
+const JAPANESE = { ...process.env, LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '', LANG: 'ja_JP.UTF-8' };
+function nativeJapanese(name, argv, cwd) {
+  const run = spawnSync(tool(name), argv, { cwd, env: JAPANESE });
+  return { stdout: run.stdout, stderr: run.stderr, status: run.status };
+}
+
+// Every word the tab shows or says (text, labels, titles) but d88cut's own
+// output, whose bytes never change, and the licences' legal texts.
+const shownText = (tab) =>
+  tab.evaluate(() => {
+    const kept = 'script, style, #licences > :not(summary), .warnings, .cut-output pre';
+    const texts = [document.title];
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode())
+      if (!node.parentElement.closest(kept)) texts.push(node.textContent);
+    for (const element of document.body.querySelectorAll('[aria-label], [title], [alt], [placeholder]'))
+      if (!element.closest(kept))
+        for (const name of ['aria-label', 'title', 'alt', 'placeholder']) if (element.hasAttribute(name)) texts.push(element.getAttribute(name));
+    return texts.join('\n');
+  });
+
+// The Latin words of `text` that are not names the tools keep in every
+// language: files, disks, images' own names, tools, the format, the
+// languages' own names, the report's marks, tags, hex bytes, cut names and
+// the acronyms Japanese writes as they are (CRC, MFM, FM, ID).
+function englishWords(text, fileNames) {
+  let rest = text;
+  for (const name of fileNames) rest = rest.split(name).join(' ');
+  rest = rest
+    .replace(/^ {4}C +\d+ .*$/gm, ' ')
+    .replace(/"[^"\n]*"/g, ' ')
+    .replace(/\[[^\]\n]*\]/g, ' ')
+    .replace(/\b(?:Disk [ABC]|Utility Vol\.1|d88cut|d88info|d88merge|D88|English|0x[0-9A-F]+|MUS\d+|DRIVER|GiB|CRC|MFM|FM|ID)\b/g, ' ');
+  return [...new Set(rest.match(/[A-Za-z]{2,}/g) ?? [])];
+}
+
+test('in Japanese (Chromium --lang=ja --accept-lang=ja,en) every word is the catalog\'s, the reports are the tools\' in Japanese, and the switch brings English back', async () => {
+  const japaneseBrowser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    // Headless Chromium takes its languages from --accept-lang; --lang is
+    // the interface's, which a browser with a window also reports.
+    args: [...launchArgs, '--lang=ja', '--accept-lang=ja,en'],
+    userDataDir: join(work, 'profile-ja'),
+  });
+  try {
+    const tab = await openPage({ on: japaneseBrowser });
+    assert.equal(await tab.evaluate(() => navigator.language.split('-')[0]), 'ja', 'the browser speaks Japanese');
+    assert.equal(await tab.$eval('html', (h) => h.lang), 'ja', '<html lang> follows the page');
+    const names = ['sample.d88', 'a1.d88', 'a2.d88'];
+    await (await tab.$('input[type=file]')).uploadFile(...names.map((f) => join(inputs, f)));
+    for (const name of names) await tab.waitForSelector(`[data-file="${name}"] [data-action="text"]`);
+    const picked = await mergeThrough('Disk A', ['a1.d88', 'a2.d88'], tab);
+    await tab.waitForSelector('[data-file="a1-merged.d88"] [data-action="text"]');
+    const fileNames = [...names, 'a1-merged.d88', 'a1.txt', 'a1.zip', 'sample.zip', 'a2.zip', 'a1-merged.zip', 'sample.txt', 'a2.txt', 'a1-merged.txt'];
+    const left = englishWords(await shownText(tab), fileNames);
+    assert.deepEqual(left, [], `no English word left in Japanese: ${left.join(' ')}`);
+
+    const merged = nativeJapanese('d88merge', ['-o', 'a1-merged.d88', ...picked], inputs);
+    assert.equal(await tab.$eval(`${group('Disk A')} .merge-report`, (pre) => pre.textContent), merged.stdout.toString(), 'the merge report is d88merge\'s under LANG=ja_JP.UTF-8');
+    const counts = await tab.$$eval(`${group('Disk A')} .merge-report strong.count`, (s) => s.map((c) => c.textContent));
+    assert.deepEqual(counts, ['正常 1278', '復元 2'], 'the counts set apart in Japanese, none of 0');
+    for (const name of [...names, 'a1-merged.d88']) {
+      const text = await tab.$eval(`[data-file="${name}"] .text-report`, (pre) => pre.textContent);
+      assertSameBytes(Buffer.from(text, 'utf8'), nativeJapanese('d88info', ['--tracks', '--map', name], inputs).stdout, `${name}'s text is LANG=ja_JP.UTF-8 d88info --tracks --map`);
+    }
+    const script = await tab.evaluate(async () => {
+      const file = { name: 'x.d88', bytes: new Uint8Array(0) };
+      return (await window.d88cut.inspect(file)).text;
+    });
+    assert.equal(script, 'no images\n', 'a script gets English unless it asks for a language');
+
+    await tab.$eval('[data-action="language"]', (button) => button.click());
+    await tab.waitForFunction(() => document.documentElement.lang === 'en');
+    await tab.waitForFunction((scope) => /clean/.test(document.querySelector(`${scope} .merge-report`)?.textContent ?? ''), {}, group('Disk A'));
+    await tab.waitForSelector('[data-file="a1-merged.d88"] [data-action="text"]');
+    await tab.waitForFunction(() => !document.querySelector('[aria-busy="true"]'));
+    const english = await shownText(tab);
+    assert.deepEqual(english.match(/[\u3040-\u30ff\u4e00-\u9fff]+/g), ['日本語'], 'switched back: no Japanese but the switch');
+    for (const name of names) {
+      const text = await tab.$eval(`[data-file="${name}"] .text-report`, (pre) => pre.textContent);
+      assertSameBytes(Buffer.from(text, 'utf8'), native('d88info', ['--tracks', '--map', name], inputs).stdout, `${name}'s text is d88info's in English again`);
+    }
+    assert.equal(await tab.$eval(`${group('Disk A')} .merge-report`, (pre) => pre.textContent), native('d88merge', ['-o', 'a1-merged.d88', ...picked], inputs).stdout.toString());
+    await tab.reload();
+    await tab.evaluate(() => window.d88cut.ready);
+    assert.equal(await tab.$eval('html', (h) => h.lang), 'en', 'the choice is remembered over the browser\'s language');
+    assert.equal(await tab.$eval('[data-action="language"]', (b) => b.textContent), '日本語');
+    assert.deepEqual(await tab.evaluate(() => window.policyViolations), [], "nothing broke the page's Content-Security-Policy");
+  } finally {
+    await japaneseBrowser.close();
+  }
 });
 
 // Last, so that it covers everything the tests above made the page do.
