@@ -66,7 +66,7 @@ std::string fileStateText(const FileOutcome& file, Language language) {
 }  // namespace
 
 std::string fileStateWords(const FileOutcome& file, Language language) {
-  const std::string state = fileStateText(file, language);
+  std::string state = fileStateText(file, language);
   if (file.readErrors == 0) return state;
   return fillIn(translate(language, "{0}; {1}"), {state, readErrorWords(file, language)});
 }
