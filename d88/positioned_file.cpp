@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "catalog/catalog.h"
 #include "platform/native_path.h"
 
 namespace {
@@ -14,7 +15,8 @@ namespace {
 class StreamCategory : public std::error_category {
  public:
   const char* name() const noexcept override { return "d88 stream"; }
-  std::string message(int) const override { return "larger than 1 GiB"; }
+  // A message of the catalog, which the tools show in the reader's language.
+  std::string message(int) const override { return catalogMessage("larger than 1 GiB"); }
 };
 
 std::error_code errnoError() {

@@ -101,7 +101,10 @@ void cannotOpen(const std::string& path, const D88Reader& reader, const Argument
   const std::string jsonMessage = fillIn("cannot open {0}: {1}", {path, reason});
   // What cannot be written to standard output is told by finishRun.
   if (args.json) static_cast<void>(writeText(stdout, jsonError(path, jsonMessage)));
-  complain(fillIn(translate(language, "cannot open {0}: {1}"), {path, reason}));
+  // The system's own words stay as the C library gives them; the catalog
+  // translates the reader's.
+  complain(fillIn(translate(language, "cannot open {0}: {1}"),
+                  {path, translate(language, reason.c_str())}));
 }
 
 // Prints the report of an opened file after `header`; false when an image

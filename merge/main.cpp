@@ -75,8 +75,11 @@ bool openDumps(const std::vector<std::string>& dumps, Language language,
                std::vector<D88Reader>& readers, std::string& reason) {
   for (std::size_t k = 0; k < readers.size(); ++k)
     if (!readers[k].open(dumps[k].c_str())) {
+      // The system's own words stay as the C library gives them; the
+      // catalog translates the reader's.
+      const std::string why = readers[k].openError().message();
       reason = fillIn(translate(language, "cannot open {0}: {1}"),
-                      {dumps[k], readers[k].openError().message()});
+                      {dumps[k], translate(language, why.c_str())});
       return false;
     }
   return true;

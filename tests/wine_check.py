@@ -6,8 +6,8 @@ folder through d88cut.exe (when given), d88info.exe and d88merge.exe on the
 sample and the damaged dumps, d88cut.exe over existing files and in a folder
 it cannot write, file names with Japanese characters and with characters
 outside the ANSI code page as DUMP, FILE, OUT and current folder, with the
-prefix in a Japanese (932) and a Western (1252) locale, paths shown on a
-console, Ctrl+C while d88merge writes, OUT in another folder (relative,
+prefix in a Japanese (932) and a Western (1252) locale, d88info's and
+d88merge's Japanese in a file and on a console, paths shown on a console, Ctrl+C while d88merge writes, OUT in another folder (relative,
 absolute, with either separator), a read-only OUT replaced, NUL, and the
 device and stream names that are refused.
 
@@ -84,9 +84,13 @@ class Tools:
         run_env = dict(env or self.env, LC_ALL=locale)
         return subprocess.run(["wine", self.exe(tool)] + args, cwd=cwd, env=run_env, **options)
 
-    def run(self, tool, args, cwd, **options):
+    def run(self, tool, args, cwd, locale=None, **options):
+        """The native tool, in `locale` as the Windows one runs when given:
+        d88info and d88merge speak its language."""
         options.setdefault("stdin", subprocess.DEVNULL)
         options.setdefault("capture_output", True)
+        if locale is not None:
+            options["env"] = dict(os.environ, LC_ALL=locale)
         return subprocess.run([os.path.join(self.native, tool)] + args, cwd=cwd, **options)
 
     def stop(self):
@@ -426,7 +430,7 @@ def check_names(tools, check, inputs, locale):
     check.report(f"{locale}: wine's ANSI code page", code_page_problems(tools, locale, windows))
 
     def same(name, tool, args, compare_folders=False):
-        problems = differences(tools.run(tool, args, native),
+        problems = differences(tools.run(tool, args, native, locale),
                                tools.wine(tool, args, windows, locale))
         if compare_folders:
             problems += folder_differences(native, windows)
@@ -446,7 +450,8 @@ def check_names(tools, check, inputs, locale):
     same("d88merge.exe -o a hard link to a DUMP is refused",
          "d88merge", ["-o", LINK, DUMP1, DUMP2], True)
 
-    problems = differences(tools.run("d88cut", ["../" + DUMP2], os.path.join(native, FOLDER)),
+    problems = differences(tools.run("d88cut", ["../" + DUMP2], os.path.join(native, FOLDER),
+                                     locale),
                            tools.wine("d88cut", ["../" + DUMP2], os.path.join(windows, FOLDER),
                                       locale))
     problems += folder_differences(os.path.join(native, FOLDER), os.path.join(windows, FOLDER))
@@ -481,12 +486,45 @@ def check_console(tools, check, inputs):
     files = [(os.path.join(inputs, "a1.d88"), CONSOLE_NAME)]
     native, windows = twin_folders(tools.scratch, "console", files)
     args = ["--brief", CONSOLE_NAME, "無い.d88"]
-    run = tools.run("d88info", args, native)
-    expected = run.stdout + run.stderr
     for locale in LOCALES:
+        run = tools.run("d88info", args, native, locale)
+        expected = run.stdout + run.stderr
         shown = console_text(tools, args, windows, locale)
         problems = [] if shown == expected else [f"shows {shown!r}, expected {expected!r}"]
         check.report(f"{locale}: d88info.exe on a console shows the paths as typed", problems)
+
+
+def check_japanese(tools, check, inputs):
+    """In a Japanese locale, d88info's and d88merge's Japanese, UTF-8 in a file
+    and as typed on a console, as the native tools' in the same locale."""
+    locale = "ja_JP.UTF-8"
+    files = [(os.path.join(inputs, name), name) for name in ("sample.d88", "a1.d88", "a2.d88")]
+    native, windows = twin_folders(tools.scratch, "japanese", files)
+    args = ["--tracks", "--map", "sample.d88", "a1.d88", "a2.d88"]
+    reports = []
+    for folder, run in ((native, tools.run), (windows, tools.wine)):
+        with open(os.path.join(folder, "report.txt"), "wb") as out:
+            reports.append(run("d88info", args, folder, locale, stdout=out, stderr=subprocess.PIPE,
+                               capture_output=False))
+        reports[-1].stdout = None
+    problems = differences(*reports) + folder_differences(native, windows)
+    with open(os.path.join(native, "report.txt"), "rb") as report:
+        if "収録トラック".encode() not in report.read():
+            problems.append("the native report is not Japanese")
+    check.report(f"{locale}: d88info.exe's Japanese report in a file, as the native one",
+                 problems)
+    for tool, tool_args in (("d88merge", ["-o", "merged.d88", "a1.d88", "a2.d88"]),
+                            ("d88info", ["--brief", "--map", "a1.d88"]),
+                            ("d88merge", ["--help"])):
+        problems = differences(tools.run(tool, tool_args, native, locale),
+                               tools.wine(tool, tool_args, windows, locale))
+        check.report(f"{locale}: {tool}.exe {' '.join(tool_args)} in Japanese, as the native one",
+                     problems + folder_differences(native, windows))
+    run = tools.run("d88info", ["a1.d88", "無い.d88"], native, locale)
+    shown = console_text(tools, ["a1.d88", "無い.d88"], windows, locale)
+    expected = run.stdout + run.stderr
+    check.report(f"{locale}: d88info.exe's Japanese report on a console",
+                 [] if shown == expected else [f"shows {shown!r}, expected {expected!r}"])
 
 
 def check_interrupt(tools, check):
@@ -540,6 +578,7 @@ def main():
             for locale in LOCALES:
                 check_names(tools, check, inputs, locale)
             check_console(tools, check, inputs)
+            check_japanese(tools, check, inputs)
             check_interrupt(tools, check)
             check_unwritable(tools, check, inputs)
         finally:
