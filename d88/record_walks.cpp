@@ -248,6 +248,12 @@ void RecordWalks::find(PositionedFile& file, std::uint64_t start, const std::uin
   std::int64_t depth = 0;  // the records the walk met before `at`
   for (;;) {
     Segment& segment = segments_[at.segment];
+    // Keys that an earlier search missed through the rest of a walk that
+    // the file ends are not there, wherever this walk would have stopped.
+    bool missing = segment.end == End::FileEnd;
+    for (std::size_t k = 0; k < count && missing; ++k)
+      missing = found[k].found || knownMissing(segment, keys[k], at.place, segment.records.size());
+    if (missing) return;
     // Records that earlier searches read are indexed once there are many,
     // again when they have doubled or the walk has reached its end, so that
     // the indexes cost the records' number a few times over.
