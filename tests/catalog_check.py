@@ -9,7 +9,7 @@ fuzzy one), when po/ja.po holds a message the template lacks, when a
 translation drops or invents a placeholder of the English, and when a message
 the code uses is missing from the template or the template holds one that no
 code uses. The code's messages are the string literals of translate(),
-translatePlural() and catalogMessage() in C++, of t() and tn() in the page's
+translatePlural() and catalogMessage() in C++, of t(), tn() and catalogMessage() in the page's
 JavaScript, and the data-msg attributes of its HTML. With the build's
 CATALOG_JA.json, also when the build's table is not every translation of
 po/ja.po, character for character.
@@ -181,7 +181,12 @@ def code_messages(source):
                 )
                 add(found, calls, path.relative_to(source))
     for path in sorted((source / "web" / "page").glob("*.js")):
-        calls = messages_of_calls(path.read_text(encoding="utf-8"), ["t", "tn"], "'\"", {"t": True, "tn": True})
+        calls = messages_of_calls(
+            path.read_text(encoding="utf-8"),
+            ["t", "tn", "catalogMessage"],
+            "'\"",
+            {"t": True, "tn": True, "catalogMessage": False},
+        )
         add(found, calls, path.relative_to(source))
     for path in sorted((source / "web" / "page").glob("*.html")):
         calls = {}

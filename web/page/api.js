@@ -1,7 +1,7 @@
 // window.d88cut: the page's interface, on which its UI is built. Each call
 // takes {name, bytes} objects (bytes a Uint8Array) and returns a Promise.
 /* global WORKER_SOURCE, D88CUT_VERSION */
-import { LANGUAGES } from './words.js';
+import { LANGUAGES, catalogMessage, wordedError } from './words.js';
 
 const workerUrl = URL.createObjectURL(new Blob([WORKER_SOURCE], { type: 'text/javascript' }));
 
@@ -14,11 +14,11 @@ const utf8 = new TextDecoder();
 
 // Ends the worker after a job that broke its module: every job still waiting
 // on it fails, and the next job starts a fresh one.
-function dropWorker(message) {
+function dropWorker(words) {
   if (worker) worker.terminate();
   worker = null;
   started = null;
-  for (const { reject } of waiting.values()) reject(new Error(message));
+  for (const { reject } of waiting.values()) reject(wordedError(words));
   waiting.clear();
 }
 
@@ -37,15 +37,17 @@ function startWorker() {
       waiting.delete(data.id);
       if (data.error === undefined) job.resolve(data.result);
       else {
-        job.reject(new Error(data.error));
+        job.reject(wordedError(data.error));
         if (data.fatal) dropWorker(data.error);
       }
     };
     worker.onerror = (event) => {
       event.preventDefault();
-      const message = `the page's worker stopped: ${event.message || 'out of memory'}`;
-      reject(new Error(message));
-      dropWorker(message);
+      const words = event.message
+        ? { message: catalogMessage("the page's worker stopped: {0}"), values: [event.message] }
+        : { message: catalogMessage("the page's worker stopped: out of memory") };
+      reject(wordedError(words));
+      dropWorker(words);
     };
   });
   return started;

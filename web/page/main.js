@@ -7,7 +7,7 @@ import { element } from './dom.js';
 import { mergingPanel } from './merging.js';
 import { fingerprint, repeatOf, shownName } from './names.js';
 import { overviewPanel } from './overview.js';
-import { LANGUAGES, pageLanguage, t, tn, translatePage } from './words.js';
+import { LANGUAGES, errorText, pageLanguage, t, tn, translatePage } from './words.js';
 /* global D88CUT_VERSION */
 
 window.d88cut = d88cut;
@@ -131,7 +131,7 @@ async function show(entry) {
     entry.line = inspection.view.summary;
     place(entry, fileCard(shown, inspection, entry.run, lang));
   } catch (error) {
-    if (loaded.includes(entry)) place(entry, failedCard(shown, `${entry.name}: ${error.message}`));
+    if (loaded.includes(entry)) place(entry, failedCard(shown, `${entry.name}: ${errorText(lang, error)}`));
   }
 }
 
@@ -281,5 +281,5 @@ relabel();
 say(t(lang, 'Starting…'));
 d88cut.ready.then(
   () => working === 0 && say(t(lang, 'Ready. Nothing is uploaded: the files stay in this page.')),
-  (error) => say(t(lang, 'The page could not start: {0}', error.message)),
+  (error) => say(t(lang, 'The page could not start: {0}', errorText(lang, error))),
 );

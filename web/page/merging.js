@@ -3,7 +3,7 @@
 // base), d88merge's report or its error, and the merged file's card beside it.
 import { download, element } from './dom.js';
 import { keptOrder, mergeGroups } from './merge_groups.js';
-import { t, tn } from './words.js';
+import { errorText, t, tn } from './words.js';
 
 const OTHER = 'other';
 
@@ -103,7 +103,7 @@ export function mergingPanel(section, { language, entries, merge, merged, orphan
       }
       merged(group.last, group.slot, old);
     } catch (error) {
-      group.result.replaceChildren(element('p', { class: 'error', role: 'alert' }, [error.message]));
+      group.result.replaceChildren(element('p', { class: 'error', role: 'alert' }, [errorText(language(), error)]));
     } finally {
       group.button.disabled = false;
     }

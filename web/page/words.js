@@ -7,7 +7,8 @@
 // t(lang, 'Remove {0}', name) or tn(lang, '{0} dump', '{0} dumps', count, count),
 // with a string literal, and add it to po/d88cut.pot and, with natural
 // Japanese, to po/ja.po (see CONTRIBUTING.md); the catalog check fails on a
-// message of the code that the catalog lacks. {0}, {1}, ... are the values
+// message of the code that the catalog lacks. A message shown later, not
+// where it is written, is marked with catalogMessage('...'). {0}, {1}, ... are the values
 // after the message (after the count for tn), in order. The words of
 // index.html are its elements' data-msg (their text) and data-msg-NAME (their
 // attribute NAME, say data-msg-aria-label), which translatePage fills in.
@@ -45,6 +46,23 @@ export function t(lang, message, ...values) {
 export function tn(lang, singular, plural, count, ...values) {
   const english = count === 1 ? singular : plural;
   return fillIn(translation(lang, singular) ?? english, values);
+}
+
+// Marks a message whose words are looked up later, where they are shown (a
+// worker's error, say): returns `message` as it is.
+export const catalogMessage = (message) => message;
+
+// An Error whose words can be shown in any language: its message is the
+// English, as a script gets it; `words` keeps the message and its values.
+export function wordedError({ message, values = [] }) {
+  const error = new Error(fillIn(message, values));
+  error.words = { message, values };
+  return error;
+}
+
+// What `error` says, in `lang` when its words are the catalog's.
+export function errorText(lang, error) {
+  return error.words ? t(lang, error.words.message, ...error.words.values) : error.message;
 }
 
 // The page's language: the one chosen with the switch, else the first of the

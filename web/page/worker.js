@@ -3,6 +3,7 @@
 // as `fatal`: the page then ends this worker and starts a fresh one.
 /* global createD88Module, WASM_ZLIB_BASE64 */
 import { strToU8, unzlibSync } from 'fflate';
+import { catalogMessage } from './words.js';
 
 const loading = createD88Module({
   wasmBinary: unzlibSync(strToU8(atob(WASM_ZLIB_BASE64), true)),
@@ -118,7 +119,7 @@ onmessage = async ({ data: { id, op, args } }) => {
   try {
     module = await loading;
   } catch (error) {
-    postMessage({ id, error: `the module did not start: ${error}`, fatal: true });
+    postMessage({ id, error: { message: catalogMessage('the module did not start: {0}'), values: [String(error)] }, fatal: true });
     return;
   }
   try {
@@ -129,7 +130,9 @@ onmessage = async ({ data: { id, op, args } }) => {
     const outOfMemory = error instanceof RangeError || /memory|OOM/i.test(String(error));
     postMessage({
       id,
-      error: outOfMemory ? 'the page ran out of memory: the files are too large for it' : `the module stopped: ${error}`,
+      error: outOfMemory
+        ? { message: catalogMessage('the page ran out of memory: the files are too large for it') }
+        : { message: catalogMessage('the module stopped: {0}'), values: [String(error)] },
       fatal: true,
     });
   }
