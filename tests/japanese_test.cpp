@@ -222,4 +222,24 @@ TEST(Japanese, JsonIsTheSameInEveryLanguage) {
   }
 }
 
+TEST(Japanese, D88cutReadsNoLocale) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"a1.d88"}, {"odd.d88"}, {"--help"}, {}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    std::vector<std::string> paths;
+    for (const std::string& arg : args)
+      paths.push_back(arg.rfind("--", 0) == 0 ? arg : dumps().path() + "/" + arg);
+    ScratchDir english;
+    ScratchDir japanese;
+    RunOptions inJapanese;
+    inJapanese.locale = {"LANG=ja_JP.UTF-8", "LANGUAGE=ja"};
+    const RunResult plain = runD88cut(paths, english.path());
+    const RunResult run = runD88cut(paths, japanese.path(), inJapanese);
+    EXPECT_EQ(run.status, plain.status);
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_EQ(run.err, plain.err);
+    EXPECT_EQ(japanese.entries(), english.entries());
+  }
+}
+
 }  // namespace
