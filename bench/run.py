@@ -159,8 +159,9 @@ SCOPES = (["--brief"], [], ["--tracks"], ["--map"], ["--tracks", "--map"], ["--j
 # peak resident memory. Each 688-byte image of a chain file still has 164
 # tracks to identify, list and map, which a Disk B image spreads over 348,848
 # bytes, and --brief reads little of a Disk B image but all of a chain, so a
-# chain file costs some 5 to 30 times more per byte: the bound holds the
-# cost to the input's length, far below a cost that grows faster than it.
+# chain file costs up to some 15 times more per byte: the bound, with room
+# for a busy machine, holds the cost to the input's length, far below a cost
+# that grows faster than it.
 CHAIN_RATIO = 64
 CHAIN_PEAK_KIB = 64 * 1024
 
