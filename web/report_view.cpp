@@ -1,5 +1,8 @@
 #include "web/report_view.h"
 
+#include <map>
+#include <utility>
+
 #include "catalog/catalog.h"
 #include "d88/hex_text.h"
 #include "report/brief_text.h"
@@ -115,21 +118,57 @@ std::string densityText(int density, Language language) {
   return fillIn(translate(language, "density: {0}"), {"0x" + hexByte(density)});
 }
 
-std::vector<std::string> recordLines(const SectorHeader& record, Language language) {
+// The lines of the cells' details of an image. The lines that many cells
+// share (a normal status, a file's name) are made once and kept once.
+class DetailLines {
+ public:
+  DetailLines(std::vector<std::string>& lines, Language language)
+      : lines_(lines), language_(language) {}
+
+  Language language() const { return language_; }
+
+  int add(std::string line) {
+    lines_.push_back(std::move(line));
+    return static_cast<int>(lines_.size()) - 1;
+  }
+
+  // The line of `kind` for `value`, made by `make` the first time.
+  template <class Make>
+  int shared(int kind, int value, Make make) {
+    const auto found = shared_.find({kind, value});
+    if (found != shared_.end()) return found->second;
+    const int at = add(make());
+    shared_.emplace(std::make_pair(kind, value), at);
+    return at;
+  }
+
+ private:
+  std::vector<std::string>& lines_;
+  Language language_;
+  std::map<std::pair<int, int>, int> shared_;
+};
+
+enum SharedLine { STATUS, DELETED, DENSITY, DATA_SIZE, FILE_NAME, FILE_READ_ERROR, RUN_STOPS, ID };
+
+void addRecordLines(std::vector<int>& details, const SectorHeader& record, DetailLines& lines) {
+  const Language language = lines.language();
   const SectorFlags& flags = record.flags;
   const std::string chrn = std::to_string(record.c) + "/" + std::to_string(record.h) + "/" +
                            std::to_string(record.r) + "/" + std::to_string(record.n);
-  return {
-      fillIn(translate(language, "C/H/R/N {0}"), {chrn}),
-      statusText(flags.status, language),
-      flags.deleted != 0
-          ? fillIn(translate(language, "deleted mark: yes ({0})"), {"0x" + hexByte(flags.deleted)})
-          : translate(language, "deleted mark: no"),
-      densityText(flags.density, language),
-      fillIn(translatePlural(language, "data size: {0} byte", "data size: {0} bytes",
-                             static_cast<unsigned long long>(record.dataSize)),
-             {std::to_string(record.dataSize)}),
-  };
+  details.push_back(lines.add(fillIn(translate(language, "C/H/R/N {0}"), {chrn})));
+  details.push_back(
+      lines.shared(STATUS, flags.status, [&] { return statusText(flags.status, language); }));
+  details.push_back(lines.shared(DELETED, flags.deleted, [&]() -> std::string {
+    if (flags.deleted == 0) return translate(language, "deleted mark: no");
+    return fillIn(translate(language, "deleted mark: yes ({0})"), {"0x" + hexByte(flags.deleted)});
+  }));
+  details.push_back(
+      lines.shared(DENSITY, flags.density, [&] { return densityText(flags.density, language); }));
+  details.push_back(lines.shared(DATA_SIZE, record.dataSize, [&] {
+    return fillIn(translatePlural(language, "data size: {0} byte", "data size: {0} bytes",
+                                  static_cast<unsigned long long>(record.dataSize)),
+                  {std::to_string(record.dataSize)});
+  }));
 }
 
 CellView cellFlags(const MapCell& cell) {
@@ -145,25 +184,33 @@ CellView cellFlags(const MapCell& cell) {
 }
 
 CellView cellView(const ImageReport& image, int track, int r, const MapCell& cell,
-                  const SectorHeader* record, Language language) {
+                  const SectorHeader* record, DetailLines& lines) {
+  const Language language = lines.language();
   CellView view = cellFlags(cell);
-  view.details.push_back(fillIn(
+  view.details.push_back(lines.add(fillIn(
       translate(language, "track {0} (C {1} H {2}), R {3}: {4}"),
       {std::to_string(track), std::to_string(cylinderOf(track)), std::to_string(headOf(track)),
-       std::to_string(r), sectorMeaning(cell.state, language)}));
-  if (record != nullptr)
-    for (std::string& line : recordLines(*record, language))
-      view.details.push_back(std::move(line));
+       std::to_string(r), sectorMeaning(cell.state, language)})));
+  if (record != nullptr) addRecordLines(view.details, *record, lines);
   if (view.file >= 0) {
     const std::string name = image.files[static_cast<std::size_t>(view.file)].cut.name;
     view.details.push_back(
-        view.readError
-            ? fillIn(translate(language, "file: {0} (this sector has a read error)"), {name})
-            : fillIn(translate(language, "file: {0}"), {name}));
+        view.readError ? lines.shared(FILE_READ_ERROR, view.file,
+                                      [&] {
+                                        return fillIn(translate(language,
+                                                                "file: {0} (this sector has a "
+                                                                "read error)"),
+                                                      {name});
+                                      })
+                       : lines.shared(FILE_NAME, view.file, [&] {
+                           return fillIn(translate(language, "file: {0}"), {name});
+                         }));
   } else if (view.stop) {
-    view.details.emplace_back(translate(language, "a file's run stops here"));
+    view.details.push_back(
+        lines.shared(RUN_STOPS, 0, [&] { return translate(language, "a file's run stops here"); }));
   } else if (view.ident) {
-    view.details.emplace_back(translate(language, "the identification sector"));
+    view.details.push_back(
+        lines.shared(ID, 0, [&] { return translate(language, "the identification sector"); }));
   }
   return view;
 }
@@ -184,7 +231,7 @@ RecordsByR recordsOf(int track, const TrackRecords* listed) {
   return found;
 }
 
-std::vector<MapRowView> mapRows(const ImageReport& image, Language language) {
+std::vector<MapRowView> mapRows(const ImageReport& image, DetailLines& lines) {
   std::vector<const TrackRecords*> byTrack(image.map.size(), nullptr);
   for (const TrackRecords& track : image.tracks)
     if (track.track >= 0 && static_cast<std::size_t>(track.track) < byTrack.size())
@@ -203,7 +250,7 @@ std::vector<MapRowView> mapRows(const ImageReport& image, Language language) {
       for (std::size_t k = 0; k < MAP_SECTORS; ++k)
         rows[cylinder].heads[head][k] =
             cellView(image, static_cast<int>(track), FIRST_SECTOR + static_cast<int>(k),
-                     image.map[track][k], records[k], language);
+                     image.map[track][k], records[k], lines);
     }
   }
   return rows;
@@ -236,7 +283,8 @@ ImageView imageView(const ImageReport& image, Language language) {
                           fileTone(file)});
   }
   if (!image.map.empty()) {
-    view.rows = mapRows(image, language);
+    DetailLines lines(view.detailLines, language);
+    view.rows = mapRows(image, lines);
     view.key = keyOf(image, language);
   }
   return view;

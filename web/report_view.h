@@ -19,9 +19,9 @@ struct CellView {
   SectorState sector = SectorState::None;
   int file = -1;  // the place in the image's files of the file the mark stands for
   bool readError = false;
-  bool stop = false;                 // the mark stands for a file's run that stops here
-  bool ident = false;                // the mark stands for the identification sector
-  std::vector<std::string> details;  // lines of words
+  bool stop = false;         // the mark stands for a file's run that stops here
+  bool ident = false;        // the mark stands for the identification sector
+  std::vector<int> details;  // its lines of words, as places in the image's detailLines
 };
 
 struct KeyView {
@@ -56,6 +56,7 @@ struct ImageView {
   Tone tone = Tone::Neutral;
   std::vector<FileView> files;
   std::vector<MapRowView> rows;
+  std::vector<std::string> detailLines;  // the lines of the cells' details, a line shared once
   std::vector<KeyView> key;
 };
 

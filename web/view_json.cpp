@@ -48,7 +48,7 @@ void writeCell(JsonWriter& json, const CellView& cell, bool details) {
   json.key("ident").value(cell.ident);
   if (details) {
     json.key("details").beginArray();
-    for (const std::string& line : cell.details) json.value(line);
+    for (const int line : cell.details) json.value(line);
     json.endArray();
   }
   json.endObject();
@@ -70,6 +70,8 @@ void writeMap(JsonWriter& json, const ImageView& image) {
     }
     json.endArray().endObject();
   }
+  json.endArray().key("lines").beginArray();
+  for (const std::string& line : image.detailLines) json.value(line);
   json.endArray().key("key").beginArray();
   for (const KeyView& entry : image.key) {
     json.beginObject().key("words").value(entry.words).key("cell");

@@ -88,15 +88,17 @@ export function sectorMap(image, lang) {
   const grids = [0, 1].map((h) => headTable(image, h, lang));
   const bodies = grids.map((grid) => grid.appendChild(element('tbody')));
   const cells = [];  // a row per cylinder: R 1-16 of head 0, then of head 1
+  const linesOf = (cell) => cell.details.map((k) => image.map.lines[k]);
   for (const row of image.map.rows) {
     const rowCells = [];
     for (const h of [0, 1]) {
       const tr = element('tr', {}, [element('th', { scope: 'row' }, [String(row.c)])]);
       for (const cell of row.heads[h]) {
         const td = element('td', { class: cellClasses(cell).join(' '), role: 'gridcell', tabindex: '-1' }, [cell.mark]);
-        td.setAttribute('aria-label', cell.details.join('; '));
-        td.addEventListener('mouseenter', () => details.show(td, cell.details));
-        td.addEventListener('focus', () => details.show(td, cell.details));
+        const lines = linesOf(cell);
+        td.setAttribute('aria-label', lines.join('; '));
+        td.addEventListener('mouseenter', () => details.show(td, lines));
+        td.addEventListener('focus', () => details.show(td, lines));
         td.addEventListener('mouseleave', () => document.activeElement !== td && details.hide(td));
         td.addEventListener('blur', () => details.hide(td));
         rowCells.push(td);

@@ -142,6 +142,14 @@ TEST(ReportView, WordsAndMarksAreTheTextReports) {
   }
 }
 
+// The lines of a cell's details.
+std::vector<std::string> linesOf(const ImageView& image, const CellView& cell) {
+  std::vector<std::string> lines;
+  for (const int line : cell.details)
+    lines.push_back(image.detailLines.at(static_cast<std::size_t>(line)));
+  return lines;
+}
+
 // A cell of `image` whose flags satisfy `pick`; fails when there is none.
 template <class Pick>
 const CellView& findCell(const ImageView& image, Pick pick) {
@@ -167,7 +175,7 @@ TEST(ReportView, CellsTellTheirFileReadErrorStopAndIdentification) {
   EXPECT_EQ(driverError.mark, 'A');
   EXPECT_EQ(driverError.file, 0);
   EXPECT_TRUE(driverError.readError);
-  EXPECT_EQ(driverError.details,
+  EXPECT_EQ(linesOf(image, driverError),
             (std::vector<std::string>{
                 "track 1 (C 0 H 1), R 7: sector with a read error", "C/H/R/N 0/1/7/1",
                 "status 0xB0 (data CRC error)", "deleted mark: no", "density: double (MFM)",
@@ -178,13 +186,13 @@ TEST(ReportView, CellsTellTheirFileReadErrorStopAndIdentification) {
   EXPECT_EQ(stop.mark, '!');
   EXPECT_TRUE(stop.stop);
   EXPECT_EQ(stop.file, -1);
-  EXPECT_EQ(stop.details, (std::vector<std::string>{"track 57 (C 28 H 1), R 4: no sector",
-                                                    "a file's run stops here"}));
+  EXPECT_EQ(linesOf(image, stop), (std::vector<std::string>{"track 57 (C 28 H 1), R 4: no sector",
+                                                            "a file's run stops here"}));
 
   const CellView& ident = findCell(image, [](const CellView& cell) { return cell.ident; });
   EXPECT_EQ(ident.mark, '*');
-  EXPECT_EQ(ident.details.front(), "track 0 (C 0 H 0), R 16: sector");
-  EXPECT_EQ(ident.details.back(), "the identification sector");
+  EXPECT_EQ(linesOf(image, ident).front(), "track 0 (C 0 H 0), R 16: sector");
+  EXPECT_EQ(linesOf(image, ident).back(), "the identification sector");
 
   // A sector of no file tells its record and nothing more.
   const CellView& plain = image.rows[39].heads[0][0];
@@ -195,7 +203,7 @@ TEST(ReportView, CellsTellTheirFileReadErrorStopAndIdentification) {
   // Every cell that draws a file's letter points at that file.
   const CellView& lettered = findCell(image, [](const CellView& cell) { return cell.file == 3; });
   EXPECT_EQ(lettered.mark, 'd');
-  EXPECT_EQ(lettered.details.back(), "file: MUS102");
+  EXPECT_EQ(linesOf(image, lettered).back(), "file: MUS102");
 }
 
 TEST(ReportView, KeySamplesAreCellsOfTheirMarks) {
