@@ -3,7 +3,8 @@
 the dumps `make_sample --examples` writes, and compares what it prints with
 the text shown under it: the English documents' under the C locale, the
 Japanese ones' (README.ja.md, man/ja/) under a Japanese UTF-8 locale, and
-each Japanese document must show the example commands its English twin shows. A line "…" (or "...") stands for any number of
+each Japanese document must show the example commands and the table figures
+its English twin shows. A line "…" (or "...") stands for any number of
 lines; a line with "…" (or " ... ") inside it for any text between its two
 ends. Without an elision at its end, the output must end where the text
 does. `find` lists a folder in no set order, so its lines are compared
@@ -113,13 +114,36 @@ def unquoted(command):
     return re.sub(r"'[^']*'|\"[^\"]*\"", "''", command)
 
 
+FIGURE = re.compile(r"[0-9][0-9.,\-]*( ?(ns|ms|MiB|KiB|MB|KB|GiB))?")
+
+
+def table_figures(source, name):
+    """The table cells that are a figure alone (`44 ms`, `1,234`), in order: a
+    Markdown table's cells, or the fields of a man page's tbl table."""
+    figures, inside = [], False
+    with open(os.path.join(source, name), encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if line in (".TS", ".TE"):
+                inside = line == ".TS"
+            elif line.startswith("|") or (inside and "\t" in line):
+                cells = line.strip("|").split("|") if line.startswith("|") else line.split("\t")
+                figures += [cell.strip() for cell in cells if FIGURE.fullmatch(cell.strip())]
+    return figures
+
+
 def twin_differences(source):
-    """Why a Japanese document's example commands are not its English twin's, for each twin."""
+    """Why a Japanese document's example commands or table figures are not
+    its English twin's, for each twin."""
     for english, japanese in TWINS:
         commands = [[unquoted(command) for command, _ in read_examples(source, name)] for name in (english, japanese)]
         if commands[0] != commands[1]:
             extra = [c for c in commands[0] if c not in commands[1]] + [c for c in commands[1] if c not in commands[0]]
             yield japanese, f"its example commands are not those of {english}: {extra[:1] or 'their order differs'}"
+        figures = [table_figures(source, name) for name in (english, japanese)]
+        if figures[0] != figures[1]:
+            at = next((i for i, pair in enumerate(zip(*figures)) if pair[0] != pair[1]), min(map(len, figures)))
+            shown = [f[at] if at < len(f) else "nothing" for f in figures]
+            yield japanese, f"its tables show {shown[1]} where {english} shows {shown[0]} (figure {at + 1})"
 
 
 def environment(tools, language):
