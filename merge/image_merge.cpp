@@ -46,6 +46,15 @@ void repeatTrack(ImageMerge& image, ImageWriter& writer, int t, int earlier,
   static_cast<void>(writer.repeatTrack(t, earlier));
 }
 
+// Where track `t` starts in each dump; -1 where it is absent.
+std::vector<std::int64_t> trackStarts(const std::vector<D88Reader>& dumps, int t) {
+  std::vector<std::int64_t> starts;
+  starts.reserve(dumps.size());
+  for (const D88Reader& dump : dumps)
+    starts.push_back(dump.trackPresent(t) ? std::int64_t{dump.trackOffset(t)} : -1);
+  return starts;
+}
+
 }  // namespace
 
 ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
@@ -65,11 +74,7 @@ ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
   std::map<std::vector<std::int64_t>, int> firstAt;
   std::map<int, TrackMerge> outcomesOf;  // of each such earlier track, without its records
   for (int t = 0; t < MAX_TRACKS; ++t) {
-    std::vector<std::int64_t> starts;
-    starts.reserve(dumps.size());
-    for (const D88Reader& dump : dumps)
-      starts.push_back(dump.trackPresent(t) ? std::int64_t{dump.trackOffset(t)} : -1);
-    const auto first = firstAt.emplace(starts, t);
+    const auto first = firstAt.emplace(trackStarts(dumps, t), t);
     if (!first.second) {
       const int earlier = first.first->second;
       repeatTrack(image, writer, t, earlier, outcomesOf[earlier]);

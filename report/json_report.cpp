@@ -73,6 +73,20 @@ void writeFiles(JsonWriter& json, const std::vector<FileOutcome>& files) {
   json.endArray();
 }
 
+void writeRecord(JsonWriter& json, const SectorHeader& record) {
+  json.beginObject();
+  json.key("c").value(record.c);
+  json.key("h").value(record.h);
+  json.key("r").value(record.r);
+  json.key("n").value(record.n);
+  json.key("density").value(record.flags.density);
+  json.key("deleted").value(record.flags.deleted);
+  json.key("status").value(record.flags.status);
+  json.key("size").value(record.dataSize);
+  json.key("read_error").value(record.flags.readError());
+  json.endObject();
+}
+
 void writeTracks(JsonWriter& json, const std::vector<TrackRecords>& tracks) {
   json.key("tracks").beginArray();
   for (const TrackRecords& track : tracks) {
@@ -81,19 +95,7 @@ void writeTracks(JsonWriter& json, const std::vector<TrackRecords>& tracks) {
     json.key("c").value(cylinderOf(track.track));
     json.key("h").value(headOf(track.track));
     json.key("records").beginArray();
-    for (const SectorHeader& record : track.records) {
-      json.beginObject();
-      json.key("c").value(record.c);
-      json.key("h").value(record.h);
-      json.key("r").value(record.r);
-      json.key("n").value(record.n);
-      json.key("density").value(record.flags.density);
-      json.key("deleted").value(record.flags.deleted);
-      json.key("status").value(record.flags.status);
-      json.key("size").value(record.dataSize);
-      json.key("read_error").value(record.flags.readError());
-      json.endObject();
-    }
+    for (const SectorHeader& record : track.records) writeRecord(json, record);
     json.endArray();
     json.key("same_as");
     if (track.sameAs >= 0)
