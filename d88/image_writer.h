@@ -20,17 +20,17 @@ class ImageWriter {
   // records, and the data size, which becomes its data's length. False when
   // the image would no longer fit the format's signed 32-bit sizes, or the
   // track holds more than 65,535 records; the image is then of no use.
-  bool addTrack(int track, const std::vector<const StoredSector*>& records);
+  [[nodiscard]] bool addTrack(int track, const std::vector<const StoredSector*>& records);
 
   // Gives track `track`, which comes after every track added before, the
   // records of the earlier track `earlier`, stored once: its offset is the
   // earlier track's (none when that one has no records). False, and the
   // image of no use, when `track` is out of order.
-  bool repeatTrack(int track, int earlier);
+  [[nodiscard]] bool repeatTrack(int track, int earlier);
 
   // Hands over the image, with its disk size set, in `image`. False, with
   // `image` untouched, when an addTrack failed.
-  bool finish(std::vector<unsigned char>& image);
+  [[nodiscard]] bool finish(std::vector<unsigned char>& image);
 
  private:
   std::vector<unsigned char> bytes_;

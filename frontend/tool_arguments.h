@@ -43,9 +43,9 @@ struct ToolOptions {
 // unknown option; every other word, and each one after "--", is an
 // operand. False at the first word that is wrong, with what is wrong in
 // `wrong`: "unknown option -x" in `language`, or the option's own words.
-bool readOptions(const std::vector<std::string>& words, const ToolOptions& options,
-                 Language language, HelpOrVersion& asked, std::vector<std::string>& operands,
-                 std::string& wrong);
+[[nodiscard]] bool readOptions(const std::vector<std::string>& words, const ToolOptions& options,
+                               Language language, HelpOrVersion& asked,
+                               std::vector<std::string>& operands, std::string& wrong);
 
 // Answers a command line that asks for no work: one with something `wrong`
 // ("TOOL: WRONG" and `usage` on standard error, status 1), --help (`usage`

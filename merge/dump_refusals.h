@@ -28,6 +28,6 @@ using SameFileTest = bool (*)(const std::string& one, const std::string& other);
 // dumps"); a first dump with no images ("a.d88 holds no images"), then one
 // that holds another number of images than the first ("b.d88 holds 2
 // images, a.d88 holds 1 image"), in `language`.
-bool canMerge(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
-              SameFileTest sameFile, const std::string* out, const std::string& outRefusal,
-              Language language, std::string& reason);
+[[nodiscard]] bool canMerge(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
+                            SameFileTest sameFile, const std::string* out,
+                            const std::string& outRefusal, Language language, std::string& reason);

@@ -11,8 +11,9 @@
 // Whether merged image `index` may be written. False, with the reason in
 // `reason`, when a dump's image could not be read, a dump is of another
 // disk (sectorsAgree), or the image would be too large for a D88 image.
-bool imageWritable(const ImageMerge& image, int index, const std::vector<std::string>& names,
-                   Language language, std::string& reason);
+[[nodiscard]] bool imageWritable(const ImageMerge& image, int index,
+                                 const std::vector<std::string>& names, Language language,
+                                 std::string& reason);
 
 // Whether a record of the image is contested or unresolved.
 bool unsettled(const ImageMerge& image);

@@ -21,7 +21,7 @@ struct MergeRun {
 // is handed over before it has passed its checks, and the first that fails
 // stops the run: false, with why in `reason`. The report and the reason are
 // in `language`.
-bool mergeImages(std::vector<D88Reader>& dumps, const std::vector<std::string>& names,
-                 Language language,
-                 const std::function<void(const std::vector<unsigned char>&)>& write, MergeRun& run,
-                 std::string& reason);
+[[nodiscard]] bool mergeImages(std::vector<D88Reader>& dumps, const std::vector<std::string>& names,
+                               Language language,
+                               const std::function<void(const std::vector<unsigned char>&)>& write,
+                               MergeRun& run, std::string& reason);

@@ -24,8 +24,8 @@ struct OutTarget {
 // is standard output (`-`, or the same file, unless that is a device), a
 // folder, a link that leads nowhere it can end, or a name that Windows keeps
 // for a device or a stream. The message is in `language`.
-bool findOutTarget(const std::string& out, Language language, OutTarget& target,
-                   std::string& reason);
+[[nodiscard]] bool findOutTarget(const std::string& out, Language language, OutTarget& target,
+                                 std::string& reason);
 
 // OUT while the merge runs. A file goes through a ReplacingFile beside the
 // target. A direct target is opened at once, but what is written is held

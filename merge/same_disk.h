@@ -13,11 +13,13 @@
 // False, with "image 0 of b.d88 is not a dump of the disk in a.d88: Disk B,
 // not Disk A" in `reason`, when image `index` of two dumps is recognised as
 // two different disks of the four. Selects the image in each.
-bool sameKnownDisk(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
-                   int index, Language language, std::string& reason);
+[[nodiscard]] bool sameKnownDisk(const std::vector<std::string>& names,
+                                 std::vector<D88Reader>& readers, int index, Language language,
+                                 std::string& reason);
 
 // False, with "image 0 of b.d88 is not a dump of the disk in a.d88: 3 of 40
 // sectors agree" in `reason`, when a dump's good copies of the merged
 // image's records mostly differ from the first dump's.
-bool sectorsAgree(const ImageMerge& image, int index, const std::vector<std::string>& names,
-                  Language language, std::string& reason);
+[[nodiscard]] bool sectorsAgree(const ImageMerge& image, int index,
+                                const std::vector<std::string>& names, Language language,
+                                std::string& reason);

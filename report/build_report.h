@@ -9,4 +9,5 @@ FileReport reportFile(D88Reader& reader, const ReportScope& scope);
 
 // Image `index`, selected and identified as d88cut does; false when it cannot
 // be selected.
-bool reportImage(D88Reader& reader, int index, const ReportScope& scope, ImageReport& image);
+[[nodiscard]] bool reportImage(D88Reader& reader, int index, const ReportScope& scope,
+                               ImageReport& image);
