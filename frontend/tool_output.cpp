@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "catalog/catalog.h"
+#include "catalog/system_words.h"
 #include "platform/console.h"
 #include "platform/system_reason.h"
 
@@ -40,7 +41,7 @@ int finishRun(const char* tool, int status, Language language) {
   // Standard output was flushed just now: the message goes straight out.
   toStandardError(std::string(tool) + ": " +
                   fillIn(translate(language, "cannot write standard output: {0}"),
-                         {systemReason(error != 0 ? error : flushError)}) +
+                         {reasonIn(language, systemReason(error != 0 ? error : flushError))}) +
                   "\n");
   return 1;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "catalog/system_words.h"
 #include "d88/d88_reader.h"
 #include "frontend/tool_arguments.h"
 #include "frontend/tool_language.h"
@@ -101,10 +102,7 @@ void cannotOpen(const std::string& path, const D88Reader& reader, const Argument
   const std::string jsonMessage = fillIn("cannot open {0}: {1}", {path, reason});
   // What cannot be written to standard output is told by finishRun.
   if (args.json) static_cast<void>(writeText(stdout, jsonError(path, jsonMessage)));
-  // The system's own words stay as the C library gives them; the catalog
-  // translates the reader's.
-  complain(fillIn(translate(language, "cannot open {0}: {1}"),
-                  {path, translate(language, reason.c_str())}));
+  complain(fillIn(translate(language, "cannot open {0}: {1}"), {path, reasonIn(language, reason)}));
 }
 
 // Prints the report of an opened file after `header`; false when an image

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "catalog/system_words.h"
 #include "d88/d88_reader.h"
 #include "frontend/tool_arguments.h"
 #include "frontend/tool_language.h"
@@ -75,11 +76,8 @@ bool openDumps(const std::vector<std::string>& dumps, Language language,
                std::vector<D88Reader>& readers, std::string& reason) {
   for (std::size_t k = 0; k < readers.size(); ++k)
     if (!readers[k].open(dumps[k].c_str())) {
-      // The system's own words stay as the C library gives them; the
-      // catalog translates the reader's.
-      const std::string why = readers[k].openError().message();
       reason = fillIn(translate(language, "cannot open {0}: {1}"),
-                      {dumps[k], translate(language, why.c_str())});
+                      {dumps[k], reasonIn(language, readers[k].openError().message())});
       return false;
     }
   return true;
@@ -99,7 +97,8 @@ bool mergeDumps(const Arguments& args, Language language, std::vector<D88Reader>
     return false;
 
   const auto cannotWrite = [&] {
-    reason = fillIn(translate(language, "cannot write {0}: {1}"), {*args.out, reason});
+    reason = fillIn(translate(language, "cannot write {0}: {1}"),
+                    {*args.out, reasonIn(language, reason)});
     return false;
   };
   OutFile out;

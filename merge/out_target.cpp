@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "catalog/catalog.h"
+#include "catalog/system_words.h"
 #include "platform/native_path.h"
 #include "platform/reserved_names.h"
 #include "platform/standard_output_file.h"
@@ -54,7 +55,7 @@ bool findOutTarget(const std::string& out, Language language, OutTarget& target,
   // A name Windows keeps is refused before anything looks at what it names.
   std::string reserved;
   if (!namesAFile(out, reserved)) {
-    reason = cannotWrite(out, translate(language, reserved.c_str()), language);
+    reason = cannotWrite(out, reasonIn(language, reserved), language);
     return false;
   }
   if (isStandardOutputFile(out)) {
@@ -63,13 +64,13 @@ bool findOutTarget(const std::string& out, Language language, OutTarget& target,
   }
   fs::path path = nativePath(out);
   if (!followLinks(path)) {
-    reason = cannotWrite(out, systemReason(ELOOP), language);
+    reason = cannotWrite(out, reasonIn(language, systemReason(ELOOP)), language);
     return false;
   }
   std::error_code ignored;
   const fs::file_status status = fs::status(path, ignored);
   if (fs::is_directory(status)) {
-    reason = cannotWrite(out, systemReason(EISDIR), language);
+    reason = cannotWrite(out, reasonIn(language, systemReason(EISDIR)), language);
     return false;
   }
   target.path = path.u8string();

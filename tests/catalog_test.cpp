@@ -4,6 +4,7 @@
 
 #include "catalog/catalog.h"
 #include "catalog/language_choice.h"
+#include "catalog/system_words.h"
 
 namespace {
 
@@ -79,6 +80,15 @@ TEST(Catalog, EnglishIsTheMessageAndJapaneseComesFromTheTable) {
   EXPECT_EQ(languageOfTag("ja-JP"), Language::Japanese);
   EXPECT_EQ(languageOfTag("en"), Language::English);
   EXPECT_EQ(languageOfTag(""), Language::English);
+}
+
+TEST(Catalog, ASystemReasonIsTranslatedWhenTheCatalogHasIt) {
+  EXPECT_EQ(reasonIn(Language::Japanese, "No such file or directory"),
+            "そのようなファイルやディレクトリはありません");
+  EXPECT_EQ(reasonIn(Language::Japanese, "larger than 1 GiB"), "1 GiB を超えています");
+  EXPECT_EQ(reasonIn(Language::Japanese, "Operation not supported on socket"),
+            "Operation not supported on socket");
+  EXPECT_EQ(reasonIn(Language::English, "No such file or directory"), "No such file or directory");
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ const std::vector<ToolCase>& cases() {
       {"merge_out_is_a_dump", Tool::Merge, {"-o", "a2.d88", "a1.d88", "a2.d88"}, 1},
       {"merge_out_standard_output", Tool::Merge, {"-o", "-", "a1.d88", "a2.d88"}, 1},
       {"merge_missing", Tool::Merge, {"a1.d88", "missing.d88"}, 1},
+      {"merge_out_folder", Tool::Merge, {"-o", ".", "a1.d88", "a2.d88"}, 1},
       {"merge_no_dump", Tool::Merge, {}, 1},
       {"merge_unknown_option", Tool::Merge, {"-x"}, 1},
       {"merge_out_twice", Tool::Merge, {"-o", "x.d88", "-o", "y.d88", "a1.d88"}, 1},
