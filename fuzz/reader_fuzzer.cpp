@@ -34,6 +34,21 @@ class Choices {
 };
 
 // dest is exactly `length` bytes, so that a write past it is caught.
+// Whether `text` is well-formed UTF-8 with no control byte but the line feed.
+bool validUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if ((lead < 0x20 && lead != '\n') || lead == 0x7F || (lead >= 0x80 && lead < 0xC2) ||
+        lead > 0xF4 || i + length > text.size())
+      return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
 int readSectorChecked(D88Reader& reader, int track, int c, int h, int r, int n, int length) {
   std::vector<unsigned char> dest(static_cast<std::size_t>(length));
   const int got = reader.readSector(track, c, h, r, n, dest.data(), length);
@@ -131,8 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the brief verdict and the JSON a single line each.
   const FileReport report = reportFile(reader, {true, true});
   require(report.unreadableImage < 0 && static_cast<int>(report.images.size()) == count);
-  for (const char ch : textReport(report, {true, true}, Language::English))
-    require(ch == '\n' || (ch >= 0x20 && ch < 0x7F));
+  const std::string english = textReport(report, {true, true}, Language::English);
+  for (const char ch : english) require(ch == '\n' || (ch >= 0x20 && ch < 0x7F));
+  // The Japanese report says the same line for line, in UTF-8.
+  const std::string japanese = textReport(report, {true, true}, Language::Japanese);
+  require(validUtf8(japanese) && std::count(japanese.begin(), japanese.end(), '\n') ==
+                                     std::count(english.begin(), english.end(), '\n'));
   for (const ImageReport& image : report.images) {
     const std::string brief = briefVerdict(image, Language::English);
     require(!brief.empty());
