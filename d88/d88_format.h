@@ -41,6 +41,9 @@ inline constexpr int SECTOR_DATA_SIZE_OFFSET = 14;
 // address mark, 0xF0 no data mark, ...): the data may not be what was on
 // the disk.
 inline constexpr int WRITE_PROTECTED = 0x10;
+inline constexpr int MEDIA_2D = 0x00;
+inline constexpr int MEDIA_2DD = 0x10;
+inline constexpr int MEDIA_2HD = 0x20;
 inline constexpr int DENSITY_DOUBLE = 0x00;
 inline constexpr int DENSITY_SINGLE = 0x40;
 inline constexpr int DELETED_MARK = 0x10;
