@@ -1,8 +1,8 @@
 // The one file a process writes under a temporary name and then renames
 // onto its real one. Until it is renamed, an interrupt that ends the process
-// removes it: SIGINT, SIGTERM, SIGHUP and SIGPIPE (a reader of standard
-// output that went away) on POSIX; Ctrl+C, Ctrl+Break and the console
-// closing on Windows. What stood under the real name stays whole.
+// removes it (platform/interrupt_cleanup); what stood under the real name
+// stays whole. One implementation per system: temporary_file_posix.cpp and
+// temporary_file_windows.cpp.
 //
 // Errors are errno values on every platform, so that a reason reads the same
 // everywhere. A process has at most one temporary file at a time.
