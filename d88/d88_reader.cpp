@@ -11,7 +11,7 @@ bool D88Reader::open(const char* path) {
     return true;
   }
   walks_.clear();
-  if (!file_.open(path, openError_)) return false;
+  if (!file_.open(path, openReason_)) return false;
   findImages();
   return true;
 }
@@ -19,7 +19,7 @@ bool D88Reader::open(const char* path) {
 void D88Reader::openMemory(const unsigned char* data, std::size_t size) {
   file_.openMemory(data, size);
   walks_.clear();
-  openError_.clear();
+  openReason_.clear();
   findImages();
 }
 

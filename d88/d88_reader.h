@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "d88/d88_format.h"
@@ -24,10 +23,11 @@ struct SectorAddress {
 class D88Reader {
  public:
   // With a path: opens the file and finds its images; false only when the
-  // file cannot be opened (a directory included), and then openError() says
-  // why. With nullptr: closes the file and returns true.
+  // file cannot be opened (a directory included), and then openReason()
+  // says why, in the catalog's English. With nullptr: closes the file and
+  // returns true.
   bool open(const char* path);
-  const std::error_code& openError() const { return openError_; }
+  const std::string& openReason() const { return openReason_; }
   // Opens `size` bytes at `data` as a D88 file; they must outlive the reader's
   // use of them.
   void openMemory(const unsigned char* data, std::size_t size);
@@ -135,7 +135,7 @@ class D88Reader {
   std::vector<std::uint32_t> keys_;
   std::vector<FoundRecord> found_;
   std::vector<unsigned char> scratch_;
-  std::error_code openError_;
+  std::string openReason_;
   int imageCount_ = 0;
   int firstSector_ = 1;
   int lastSector_ = 16;

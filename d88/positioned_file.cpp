@@ -1,86 +1,45 @@
 #include "d88/positioned_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <string>
 
 #include "catalog/catalog.h"
-#include "platform/native_path.h"
+#include "platform/read_file.h"
 
-namespace {
+std::string streamTooLargeReason() { return catalogMessage("larger than 1 GiB"); }
 
-class StreamCategory : public std::error_category {
- public:
-  const char* name() const noexcept override { return "d88 stream"; }
-  // A message of the catalog, which the tools show in the reader's language.
-  std::string message(int) const override { return catalogMessage("larger than 1 GiB"); }
-};
-
-std::error_code errnoError() {
-  const int reason = errno;
-  return reason != 0 ? std::error_code(reason, std::generic_category())
-                     : std::make_error_code(std::errc::io_error);
-}
-
-}  // namespace
-
-std::error_code streamTooLargeError() {
-  static const StreamCategory category;
-  return {1, category};
-}
-
-bool PositionedFile::open(const char* path, std::error_code& error, std::uint64_t streamLimit) {
+bool PositionedFile::open(const char* path, std::string& reason, std::uint64_t streamLimit) {
   close();
-  std::error_code statusError;
-  const std::filesystem::file_status status =
-      std::filesystem::status(nativePath(path), statusError);
-  if (std::filesystem::is_directory(status)) {
-    error = std::make_error_code(std::errc::is_a_directory);
-    return false;
-  }
-  errno = 0;
-  file_.reset(openFile(path, "rb"));
-  if (file_ == nullptr) {
-    const int reason = errno;
-    error = reason != 0 ? std::error_code(reason, std::generic_category())
-                        : std::make_error_code(std::errc::no_such_file_or_directory);
-    return false;
-  }
-  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-  // A file whose status cannot be read is taken for a regular one.
-  if (!statusError && !std::filesystem::is_regular_file(status))
-    return readWhole(streamLimit, error);
-  // Not std::ftell, whose long has 32 bits on Windows and in WebAssembly.
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(nativePath(path), sizeError);
-  size_ = sizeError ? 0 : static_cast<std::uint64_t>(size);
+  bool regular = true;
+  file_.reset(openForReading(path, regular, reason));
+  if (file_ == nullptr) return false;
+  if (!regular) return readWhole(streamLimit, reason);
+  size_ = fileLength(path);
   buffer_.resize(BUFFER_SIZE);
-  error.clear();
   return true;
 }
 
-bool PositionedFile::readWhole(std::uint64_t limit, std::error_code& error) {
+bool PositionedFile::readWhole(std::uint64_t limit, std::string& reason) {
   // One byte more than the limit tells a stream that is too large from one
   // that fills it exactly.
   std::size_t got = 0;
+  bool read = true;
   for (;;) {
     const std::uint64_t wanted = std::min<std::uint64_t>(limit + 1 - got, BUFFER_SIZE);
     if (wanted == 0) break;
     streamBytes_.resize(got + static_cast<std::size_t>(wanted));
-    errno = 0;
-    const std::size_t read = std::fread(streamBytes_.data() + got, 1, wanted, file_.get());
-    got += read;
-    if (read < wanted) break;
+    std::size_t arrived = 0;
+    read = readSome(file_.get(), streamBytes_.data() + got, static_cast<std::size_t>(wanted),
+                    arrived, reason);
+    got += arrived;
+    if (!read || arrived < wanted) break;
   }
-  const bool failed = std::ferror(file_.get()) != 0;
-  if (failed) error = errnoError();
   file_.reset();
-  if (failed) return false;
+  if (!read) return false;
   if (got > limit) {
-    error = streamTooLargeError();
+    reason = streamTooLargeReason();
     return false;
   }
   streamBytes_.resize(got);
@@ -89,7 +48,6 @@ bool PositionedFile::readWhole(std::uint64_t limit, std::error_code& error) {
   memory_ = streamBytes_.data();
   memorySize_ = got;
   size_ = got;
-  error.clear();
   return true;
 }
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <system_error>
+#include <string>
 #include <vector>
 
 class PositionedFile {
@@ -24,9 +24,9 @@ class PositionedFile {
 
   // Opens `path` (UTF-8) for binary reading. A directory counts as a file that
   // cannot be opened, and so does one that is not a regular file whose bytes
-  // cannot all be read or number more than `streamLimit`. On failure `error`
-  // tells why.
-  bool open(const char* path, std::error_code& error, std::uint64_t streamLimit = MAX_STREAM_SIZE);
+  // cannot all be read or number more than `streamLimit`. On failure
+  // `reason` tells why, in the catalog's English.
+  bool open(const char* path, std::string& reason, std::uint64_t streamLimit = MAX_STREAM_SIZE);
   // Reads `size` bytes at `data` as the file, which must outlive the reads.
   void openMemory(const unsigned char* data, std::size_t size);
   void close();
@@ -40,7 +40,7 @@ class PositionedFile {
 
  private:
   std::size_t readFromFile(std::uint64_t position, unsigned char* dest, std::size_t length);
-  bool readWhole(std::uint64_t limit, std::error_code& error);
+  bool readWhole(std::uint64_t limit, std::string& reason);
 
   struct Closer {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -60,5 +60,6 @@ class PositionedFile {
 };
 
 // The reason of an open refused for a stream of more than
-// PositionedFile::MAX_STREAM_SIZE bytes: "larger than 1 GiB".
-std::error_code streamTooLargeError();
+// PositionedFile::MAX_STREAM_SIZE bytes: "larger than 1 GiB", a message of
+// the catalog, which the tools show in the reader's language.
+std::string streamTooLargeReason();

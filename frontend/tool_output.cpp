@@ -1,12 +1,10 @@
 #include "frontend/tool_output.h"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "catalog/catalog.h"
 #include "catalog/system_words.h"
 #include "platform/console.h"
-#include "platform/system_reason.h"
 
 namespace {
 
@@ -31,17 +29,12 @@ void writeErrorBytes(const std::string& bytes) {
 }
 
 int finishRun(const char* tool, int status, Language language) {
-  errno = 0;
-  const bool flushed = std::fflush(stdout) == 0;
-  const int flushError = errno;
-  if (flushed && std::ferror(stdout) == 0) return status;
-  // The first failure tells why best; one the stream met while it emptied
-  // its buffer on its own leaves only its error flag.
-  const int error = standardOutputError();
+  std::string reason;
+  if (finishStandardOutput(reason)) return status;
   // Standard output was flushed just now: the message goes straight out.
   toStandardError(std::string(tool) + ": " +
                   fillIn(translate(language, "cannot write standard output: {0}"),
-                         {reasonIn(language, systemReason(error != 0 ? error : flushError))}) +
+                         {reasonIn(language, reason)}) +
                   "\n");
   return 1;
 }

@@ -97,7 +97,7 @@ void complain(const std::string& message) {
 // --json as the file's line too.
 void cannotOpen(const std::string& path, const D88Reader& reader, const Arguments& args,
                 Language language) {
-  const std::string reason = reader.openError().message();
+  const std::string reason = reader.openReason();
   // JSON is for scripts: its words are the same whatever the language.
   const std::string jsonMessage = fillIn("cannot open {0}: {1}", {path, reason});
   // What cannot be written to standard output is told by finishRun.

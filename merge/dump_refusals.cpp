@@ -2,18 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 #include "catalog/catalog.h"
 
 #include "d88/positioned_file.h"
-#include "platform/native_path.h"
-
-bool sameFile(const std::string& one, const std::string& other) {
-  std::error_code ignored;
-  return one == other || std::filesystem::equivalent(nativePath(one), nativePath(other), ignored);
-}
 
 namespace {
 

@@ -10,12 +10,8 @@
 #include "catalog/language.h"
 #include "d88/d88_reader.h"
 
-// Whether two paths name one file: the same path, or the same file under
-// another name (a hard or symbolic link).
-bool sameFile(const std::string& one, const std::string& other);
-
-// How a front end tells that two names are one file: d88merge by sameFile,
-// the page by the name alone.
+// How a front end tells that two names are one file: d88merge by sameFile
+// (platform/same_file), the page by the name alone.
 using SameFileTest = bool (*)(const std::string& one, const std::string& other);
 
 // Whether the dumps named `names`, opened as `readers`, can be merged into

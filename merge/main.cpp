@@ -18,6 +18,7 @@
 #include "merge/merge_run.h"
 #include "merge/out_target.h"
 #include "platform/console.h"
+#include "platform/same_file.h"
 #include "report/text_words.h"
 
 namespace {
@@ -77,7 +78,7 @@ bool openDumps(const std::vector<std::string>& dumps, Language language,
   for (std::size_t k = 0; k < readers.size(); ++k)
     if (!readers[k].open(dumps[k].c_str())) {
       reason = fillIn(translate(language, "cannot open {0}: {1}"),
-                      {dumps[k], reasonIn(language, readers[k].openError().message())});
+                      {dumps[k], reasonIn(language, readers[k].openReason())});
       return false;
     }
   return true;

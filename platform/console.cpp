@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/system_reason.h"
+
 namespace {
 
 int firstStandardOutputError = 0;
@@ -16,7 +18,14 @@ bool writeBytes(std::FILE* stream, const char* data, std::size_t length) {
   return false;
 }
 
-int standardOutputError() { return firstStandardOutputError; }
+bool finishStandardOutput(std::string& reason) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int flushError = errno;
+  if (flushed && std::ferror(stdout) == 0) return true;
+  reason = systemReason(firstStandardOutputError != 0 ? firstStandardOutputError : flushError);
+  return false;
+}
 
 #ifdef _WIN32
 

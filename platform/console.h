@@ -20,7 +20,8 @@ bool writeText(std::FILE* stream, const std::string& text);
 // Shift_JIS). False when not all of them were written.
 bool writeBytes(std::FILE* stream, const char* data, std::size_t length);
 
-// Why the first write of writeText or writeBytes to standard output failed,
-// as an errno value; 0 while none has. The stream's own error flag outlives
-// the reason, which later calls overwrite.
-int standardOutputError();
+// Flushes standard output. False, with the system's reason, when the flush
+// or any write to it before failed: the reason of the first failure, which
+// tells why best. One the stream met while it emptied its buffer on its own
+// leaves only its error flag, and the flush's reason then.
+bool finishStandardOutput(std::string& reason);

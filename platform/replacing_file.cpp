@@ -42,10 +42,12 @@ std::string temporaryNameFor(const std::string& path, int attempt) {
 }
 
 // Takes the first of the temporary names that no file had.
-bool createTemporaryFor(const std::string& path, int& error) {
-  error = EEXIST;
-  for (int attempt = 0; attempt < MAX_TEMPORARY_NAMES && error == EEXIST; ++attempt)
-    if (createTemporary(temporaryNameFor(path, attempt), path, error)) return true;
+bool createTemporaryFor(const std::string& path, std::string& reason) {
+  bool taken = true;
+  for (int attempt = 0; attempt < MAX_TEMPORARY_NAMES && taken; ++attempt) {
+    taken = false;
+    if (createTemporary(temporaryNameFor(path, attempt), path, taken, reason)) return true;
+  }
   return false;
 }
 
@@ -55,19 +57,15 @@ ReplacingFile::~ReplacingFile() { abandon(); }
 
 bool ReplacingFile::create(const std::string& path, std::string& reason) {
   abandon();
-  int error = 0;
-  if (!createTemporaryFor(path, error)) {
-    reason = systemReason(error);
-    return false;
-  }
+  if (!createTemporaryFor(path, reason)) return false;
   open_ = true;
-  error_ = 0;
+  failure_.clear();
   return true;
 }
 
 bool ReplacingFile::write(const unsigned char* data, std::size_t length) {
-  if (!open_ || error_ != 0) return false;
-  return writeTemporary(data, length, error_);
+  if (!open_ || !failure_.empty()) return false;
+  return writeTemporary(data, length, failure_);
 }
 
 bool ReplacingFile::commit(std::string& reason) {
@@ -76,15 +74,12 @@ bool ReplacingFile::commit(std::string& reason) {
     return false;
   }
   open_ = false;
-  if (error_ != 0) {
+  if (!failure_.empty()) {
     removeTemporary();
-    reason = systemReason(error_);
+    reason = failure_;
     return false;
   }
-  int error = 0;
-  if (renameTemporary(error)) return true;
-  reason = systemReason(error);
-  return false;
+  return renameTemporary(reason);
 }
 
 void ReplacingFile::abandon() {

@@ -30,7 +30,7 @@ class ReplacingFile {
 
  private:
   bool open_ = false;
-  int error_ = 0;
+  std::string failure_;  // why a write failed, told by commit
 };
 
 // Writes `length` bytes of `data` to `path` through a ReplacingFile. On

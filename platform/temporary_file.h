@@ -4,23 +4,25 @@
 // stays whole. One implementation per system: temporary_file_posix.cpp and
 // temporary_file_windows.cpp.
 //
-// Errors are errno values on every platform, so that a reason reads the same
-// everywhere. A process has at most one temporary file at a time.
+// A failure gives the system's reason in the C library's words on every
+// platform, so that it reads the same everywhere. A process has at most one
+// temporary file at a time.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-// Creates `name` for writing, only if nothing stands there (else EEXIST), to
+// Creates `name` for writing, only if nothing stands there (else `taken`), to
 // be renamed onto `target`, which lies in the same folder. The file that
 // stands at `target` lends it its permissions (on POSIX the mode, and owner
 // and group where the process may set them; on Windows the read-only
 // attribute), so that replacing a private file never exposes it; with none
 // there it gets a new file's usual mode.
-bool createTemporary(const std::string& name, const std::string& target, int& error);
-bool writeTemporary(const unsigned char* data, std::size_t length, int& error);
+bool createTemporary(const std::string& name, const std::string& target, bool& taken,
+                     std::string& reason);
+bool writeTemporary(const unsigned char* data, std::size_t length, std::string& reason);
 // Closes it and renames it onto its target, replacing what is there. On
 // failure it is removed and the target untouched.
-bool renameTemporary(int& error);
+bool renameTemporary(std::string& reason);
 // Closes and removes it; nothing when there is none.
 void removeTemporary();

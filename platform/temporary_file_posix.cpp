@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/interrupt_cleanup.h"
+#include "platform/system_reason.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ void forget() {
 
 }  // namespace
 
-bool createTemporary(const std::string& name, const std::string& target, int& error) {
+bool createTemporary(const std::string& name, const std::string& target, bool& taken,
+                     std::string& reason) {
   watchInterrupts();
   struct stat standing;
   const bool replacing = stat(target.c_str(), &standing) == 0 && S_ISREG(standing.st_mode);
@@ -76,7 +78,9 @@ bool createTemporary(const std::string& name, const std::string& target, int& er
   const InterruptsHeld held;
   temporary = open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, created);
   if (temporary < 0) {
-    error = errno;
+    const int error = errno;
+    taken = error == EEXIST;
+    reason = systemReason(error);
     return false;
   }
   removeOnInterrupt(temporaryName);
@@ -85,12 +89,12 @@ bool createTemporary(const std::string& name, const std::string& target, int& er
   return true;
 }
 
-bool writeTemporary(const unsigned char* data, std::size_t length, int& error) {
+bool writeTemporary(const unsigned char* data, std::size_t length, std::string& reason) {
   while (length > 0) {
     const ssize_t written = write(temporary, data, length);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      error = written < 0 ? errno : EIO;
+      reason = systemReason(written < 0 ? errno : EIO);
       return false;
     }
     data += written;
@@ -99,11 +103,11 @@ bool writeTemporary(const unsigned char* data, std::size_t length, int& error) {
   return true;
 }
 
-bool renameTemporary(int& error) {
+bool renameTemporary(std::string& reason) {
   const bool closed = close(temporary) == 0;
   temporary = -1;
   if (!closed) {
-    error = errno;
+    reason = systemReason(errno);
     forget();
     return false;
   }
@@ -111,7 +115,7 @@ bool renameTemporary(int& error) {
   {
     const InterruptsHeld held;
     renamed = std::rename(temporaryName.c_str(), temporaryTarget.c_str()) == 0;
-    error = errno;
+    if (!renamed) reason = systemReason(errno);
     if (renamed) keepOnInterrupt();
   }
   if (renamed) return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/interrupt_cleanup.h"
+#include "platform/system_reason.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -108,21 +109,23 @@ int renameError(DWORD reason) {
 
 }  // namespace
 
-bool createTemporary(const std::string& name, const std::string& target, int& error) {
+bool createTemporary(const std::string& name, const std::string& target, bool& taken,
+                     std::string& reason) {
   watchInterrupts();
   const std::wstring wide = fullPath(name);
-  DWORD reason = 0;
+  DWORD error = 0;
   {
     const InterruptsHeld held;
     // DELETE access and FILE_SHARE_DELETE let the file be removed while open.
     temporary =
         CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    reason = GetLastError();
+    error = GetLastError();
     removeOnInterrupt(temporary);
   }
   if (temporary == INVALID_HANDLE_VALUE) {
-    error = errnoFrom(reason);
+    taken = errnoFrom(error) == EEXIST;
+    reason = systemReason(errnoFrom(error));
     return false;
   }
   temporaryTarget = fullPath(target);
@@ -130,13 +133,13 @@ bool createTemporary(const std::string& name, const std::string& target, int& er
   return true;
 }
 
-bool writeTemporary(const unsigned char* data, std::size_t length, int& error) {
+bool writeTemporary(const unsigned char* data, std::size_t length, std::string& reason) {
   constexpr std::size_t MAX_PIECE = std::size_t{1} << 30;
   while (length > 0) {
     const DWORD piece = static_cast<DWORD>(std::min(length, MAX_PIECE));
     DWORD written = 0;
     if (WriteFile(temporary, data, piece, &written, nullptr) == 0 || written == 0) {
-      error = errnoFrom(GetLastError());
+      reason = systemReason(errnoFrom(GetLastError()));
       return false;
     }
     data += written;
@@ -145,13 +148,13 @@ bool writeTemporary(const unsigned char* data, std::size_t length, int& error) {
   return true;
 }
 
-bool renameTemporary(int& error) {
+bool renameTemporary(std::string& reason) {
   const bool readOnly =
       replacedReadOnly != 0 &&
       SetFileAttributesW(temporaryTarget.c_str(), replacedReadOnly & ~FILE_ATTRIBUTE_READONLY) != 0;
   const HANDLE file = temporary;
   bool renamed = false;
-  DWORD reason = 0;
+  DWORD error = 0;
   {
     const InterruptsHeld held;
     renamed = renameThrough(file, temporaryTarget);
@@ -165,7 +168,7 @@ bool renameTemporary(int& error) {
   if (renamed) return true;
   // What failed to be replaced stays as it was, attribute and all.
   if (readOnly) static_cast<void>(SetFileAttributesW(temporaryTarget.c_str(), replacedReadOnly));
-  error = renameError(reason);
+  reason = systemReason(renameError(error));
   return false;
 }
 

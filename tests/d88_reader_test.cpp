@@ -4,8 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "d88/d88_reader.h"
 #include "d88_writer.h"
+#include "platform/system_reason.h"
 #include "tool_runner.h"
 
 using namespace d88test;
@@ -145,9 +148,9 @@ TEST_F(ReaderTest, ScanEndsBeforeOffsetsPastTheSignedRange) {
 
 TEST_F(ReaderTest, OpenFailsOnMissingFileAndDirectory) {
   EXPECT_FALSE(reader_.open(dir_.file("missing.d88").c_str()));
-  EXPECT_EQ(reader_.openError(), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(reader_.openReason(), systemReason(ENOENT));
   EXPECT_FALSE(reader_.open(dir_.path().c_str()));
-  EXPECT_EQ(reader_.openError(), std::errc::is_a_directory);
+  EXPECT_EQ(reader_.openReason(), systemReason(EISDIR));
 }
 
 TEST_F(ReaderTest, OpenWithoutPathCloses) {

@@ -45,7 +45,7 @@ TEST(PositionedFile, ReadsMatchTheFileWhereverTheyFall) {
   for (const bool inMemory : {false, true}) {
     SCOPED_TRACE(inMemory ? "bytes in memory" : "a file");
     PositionedFile file;
-    std::error_code error;
+    std::string error;
     if (inMemory)
       file.openMemory(content.data(), content.size());
     else

@@ -117,7 +117,7 @@ TEST(StreamInput, AStreamBeyondTheLimitCannotBeOpened) {
     const RunResult writer = runProgram("/bin/sh", "sh", {"-c", "cat in.d88 > fifo &"}, dir.path());
     ASSERT_EQ(writer.status, 0);
     PositionedFile file;
-    std::error_code error;
+    std::string error;
     const bool opened = file.open(dir.file("fifo").c_str(), error, limit);
     EXPECT_EQ(opened, limit >= bytes.size());
     if (opened) {
@@ -126,8 +126,7 @@ TEST(StreamInput, AStreamBeyondTheLimitCannotBeOpened) {
       EXPECT_EQ(file.readAt(0, read.data(), read.size()), bytes.size());
       EXPECT_EQ(read, bytes);
     } else {
-      EXPECT_EQ(error, streamTooLargeError());
-      EXPECT_EQ(error.message(), "larger than 1 GiB");
+      EXPECT_EQ(error, "larger than 1 GiB");
     }
   }
 }
