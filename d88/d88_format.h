@@ -49,6 +49,10 @@ inline constexpr int DENSITY_SINGLE = 0x40;
 inline constexpr int DELETED_MARK = 0x10;
 inline constexpr int STATUS_NORMAL = 0x00;
 inline constexpr int STATUS_DELETED_DATA = 0x10;
+inline constexpr int STATUS_ID_CRC = 0xA0;
+inline constexpr int STATUS_DATA_CRC = 0xB0;
+inline constexpr int STATUS_NO_ADDRESS_MARK = 0xE0;
+inline constexpr int STATUS_NO_DATA_MARK = 0xF0;
 
 // Tracks are numbered cylinder * HEADS + head: head 0, head 1, then the
 // next cylinder.

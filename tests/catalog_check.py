@@ -24,7 +24,7 @@ import sys
 from pathlib import Path
 
 PLACEHOLDER = re.compile(r"\{\d+\}")
-CPP_DIRS = ["catalog", "frontend", "info", "merge", "report", "web", "extract", "d88", "platform"]
+CPP_DIRS = ["catalog", "frontend", "info", "merge", "report", "web", "extract", "d88", "formats", "platform"]
 
 
 def unescape(text):
