@@ -44,6 +44,9 @@ std::string recognitionText(const Identification& id, Language language) {
 }
 
 std::string tracksText(const ImageReport& image, Language language) {
+  // An image without tracks says so in a line of its own: a count of 0 and
+  // an empty range read as nonsense in Japanese.
+  if (image.tracksPresent.empty()) return translate(language, "tracks: 0 present, none");
   return fillIn(
       translate(language, "tracks: {0} present, {1}"),
       {std::to_string(image.tracksPresent.size()), formatRanges(image.tracksPresent, language)});

@@ -256,10 +256,15 @@ def po_string(keyword, text):
 
 
 def header_of(path):
-    """The comments and header entry of a PO file: all before its second msgid."""
+    """The comments and header entry of a PO file: its lines up to the blank
+    line that ends the entry of msgid "", without anything written after it
+    (a message's references, or references left of a message gone)."""
     text = path.read_text(encoding="utf-8")
-    second = [m.start() for m in re.finditer(r"^msgid ", text, re.M)][1:2]
-    head = text[: second[0]] if second else text
+    entry = re.search(r'^msgid ""\n', text, re.M)
+    if entry is None:
+        raise SystemExit(f"{path}: no header entry")
+    end = text.find("\n\n", entry.end())
+    head = text[:end] if end >= 0 else text
     return head.rstrip("\n") + "\n"
 
 

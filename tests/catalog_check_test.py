@@ -112,6 +112,28 @@ def tree(root, changes=()):
         path.write_text(text, encoding="utf-8")
 
 
+def update_problems(root):
+    """Why --update, run twice over files that carry references to messages
+    no code has (left after the header or of an entry gone), does not bring
+    the tree to one state that keeps the header and drops those references."""
+    problems = []
+    for name in ("po/d88cut.pot", "po/ja.po"):
+        path = root / name
+        path.write_text(path.read_text(encoding="utf-8").replace(
+            HEADER, HEADER + "\n#: gone/first.cpp\n\n#: gone/second.cpp\n", 1), encoding="utf-8")
+    catalog_check.update(root)
+    once = {name: (root / name).read_text(encoding="utf-8") for name in ("po/d88cut.pot", "po/ja.po")}
+    catalog_check.update(root)
+    for name, text in once.items():
+        if (root / name).read_text(encoding="utf-8") != text:
+            problems.append(f"a second --update changed {name}")
+        if "gone/" in text:
+            problems.append(f"--update kept the references of no message in {name}")
+        if not text.startswith(HEADER + "\n#: info/main.cpp\nmsgid \"no FILE given\"\n"):
+            problems.append(f"--update did not keep {name}'s header, then the first message: {text[:160]!r}")
+    return problems + catalog_check.check(root)
+
+
 def main():
     failures = 0
     with tempfile.TemporaryDirectory() as scratch:
@@ -120,6 +142,11 @@ def main():
         problems = catalog_check.check(whole)
         if problems:
             print(f"the tree without a fault: {problems}")
+            failures += 1
+        updated = Path(scratch) / "updated"
+        tree(updated)
+        for problem in update_problems(updated):
+            print(problem)
             failures += 1
         for k, (what, file, old, new, expected) in enumerate(FAULTS):
             root = Path(scratch) / str(k)

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "d88/d88_format.h"
+#include "d88_writer.h"
 #include "tool_runner.h"
 
 using namespace d88test;
@@ -39,6 +41,7 @@ const std::vector<ToolCase>& cases() {
       {"info_a2_tracks_map", Tool::Info, {"--tracks", "--map", "a2.d88"}, 0},
       {"info_odd_tracks_map", Tool::Info, {"--tracks", "--map", "odd.d88", "short.d88"}, 0},
       {"info_empty", Tool::Info, {"empty.d88"}, 0},
+      {"info_repeats_tracks", Tool::Info, {"--tracks", "repeats.d88"}, 0},
       {"info_brief", Tool::Info, {"--brief", "sample.d88", "a1.d88", "a2.d88", "odd.d88"}, 0},
       {"info_brief_empty", Tool::Info, {"--brief", "empty.d88"}, 0},
       {"info_missing", Tool::Info, {"a1.d88", "missing.d88"}, 1},
@@ -52,6 +55,7 @@ const std::vector<ToolCase>& cases() {
       {"merge_out", Tool::Merge, {"-o", "merged.d88", "a2.d88", "a1.d88"}, 0},
       {"merge_unresolved", Tool::Merge, {"a1.d88", "a1-again.d88"}, 1},
       {"merge_voted", Tool::Merge, {"a1.d88", "a2.d88", "a1-again.d88"}, 0},
+      {"merge_repeats", Tool::Merge, {"repeats.d88", "repeats-again.d88"}, 1},
       {"merge_other_disk", Tool::Merge, {"a1.d88", "b.d88"}, 1},
       {"merge_sectors_disagree", Tool::Merge, {"y.d88", "z.d88"}, 1},
       {"merge_image_counts", Tool::Merge, {"a1.d88", "sample.d88"}, 1},
@@ -77,7 +81,10 @@ const std::vector<ToolCase>& cases() {
 // write-protect byte is neither mark, and bytes after the last image; an
 // image cut short; an empty file; Disk B; a third dump of Disk A
 // with the first's read error and a sector of its own; two disks that are
-// none of the four.
+// none of the four; two dumps of an image whose later tracks start where
+// its first does, with a read error and a size code beyond any length in
+// it, and a track of more records than a track holds, followed by an image
+// without tracks.
 class Dumps {
  public:
   Dumps() {
@@ -114,6 +121,16 @@ class Dumps {
     write("a1-again.d88", buildImage(again));
     write("y.d88", buildImage(standardDisk('Y', "Y")));
     write("z.d88", buildImage(standardDisk('Z', "Z")));
+    ImageLayout repeats;
+    repeats.tracks[0].sectors.push_back({0, 0, 1, 1, Bytes(256, 0x11), {}, {}});
+    repeats.tracks[0].sectors.back().status = 0xB0;
+    repeats.tracks[0].sectors.push_back({0, 0, 2, 30, Bytes(64, 0x22), {}, {}});
+    for (int k = 0; k <= MAX_TRACK_RECORDS; ++k)
+      repeats.tracks[4].sectors.push_back({2, 0, k, 0, Bytes(128, 0), {}, {}});
+    for (const int t : {1, 2, 3}) repeats.trackOffsets[t] = HEADER_SIZE;
+    write("repeats.d88", buildFile({repeats, ImageLayout{}}));
+    repeats.name = "AGAIN";
+    write("repeats-again.d88", buildFile({repeats, ImageLayout{}}));
   }
 
   const std::string& path() const { return dir_.path(); }
