@@ -3,7 +3,8 @@
 // "collection") COUNT files of one image each in a folder, a mix of the four
 // disks, damaged ones and other disks; or (with "dumps") three dumps of COUNT
 // Disk B images in a folder, dump1.d88 to dump3.d88, each damaged in other
-// places.
+// places; or (with "chain", "midwalk" and "midwalk-control") COUNT images
+// that are costly to read sector by sector.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +63,7 @@ ImageLayout damagedDump(int k, int i) {
 
 int usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s diskb|other|chain COUNT OUTPUT.d88\n"
+               "usage: %s diskb|other|chain|midwalk|midwalk-control COUNT OUTPUT.d88\n"
                "       %s collection|dumps COUNT FOLDER\n",
                program, program);
   return 1;
@@ -101,6 +102,16 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "chain") == 0) {
     // COUNT images whose tracks all walk one chain of 65,536 records.
     if (!d88test::writeFile(argv[3], d88test::chainFile(count, 1 << 16))) {
+      std::fprintf(stderr, "%s: cannot write %s\n", program, argv[3]);
+      return 1;
+    }
+    return 0;
+  }
+  if (std::strcmp(argv[1], "midwalk") == 0 || std::strcmp(argv[1], "midwalk-control") == 0) {
+    // COUNT images of 1,024 records whose tracks enter one chain inside its
+    // records' data, or (the control) at the records those walks reach.
+    const bool entered = std::strcmp(argv[1], "midwalk") == 0;
+    if (!d88test::writeFile(argv[3], d88test::midWalkFile(count, 1024, entered))) {
       std::fprintf(stderr, "%s: cannot write %s\n", program, argv[3]);
       return 1;
     }

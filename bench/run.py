@@ -12,7 +12,9 @@ Then the cost of files that are expensive to read sector by sector: 64
 images, and one, whose tracks all walk one chain of 65,536 records, through
 every scope of d88info, d88cut, and d88merge of each with a copy whose first
 image's name differs in one byte, beside the same on the 64 Disk B images:
-time per input byte and peak memory.
+time per input byte and peak memory. And the same commands on 64 images
+whose tracks enter one chain inside its records' data beside the same file
+with its walks met at their starts: CPU time per record and peak memory.
 With --same-reads-as OTHER_BUILD (say one with another standard library),
 counts the system calls that d88cut and d88info --tracks --map make on the
 64 Disk B images in both builds: they must be the same.
@@ -28,7 +30,8 @@ usage: bench/run.py BUILD_DIR [--runs N] [--check] [--same-reads-as OTHER_BUILD]
 --check fails when a run of 64 images misses its target, the JSON report
 takes more than 1.5 times the text report, or a chain file costs more per
 input byte than CHAIN_RATIO times the 64 Disk B images or more memory than
-CHAIN_PEAK_KIB."""
+CHAIN_PEAK_KIB, or a file of walks entered mid-way more CPU per record than
+MIDWALK_RATIO times its control or more memory than CHAIN_PEAK_KIB."""
 
 import argparse
 import os
@@ -237,6 +240,62 @@ def chain_costs(tool, info, merge, make_input, diskb, work, scratch, runs):
     return failures
 
 
+# A file whose walks enter a chain inside its records' data against the same
+# walks entered at their records: CPU time per record. Below MIDWALK_FLOOR_MS
+# of CPU beyond an empty file's, a run is taken for that much, since the
+# clock cannot tell such runs apart.
+MIDWALK_RATIO = 4
+MIDWALK_FLOOR_MS = 5
+MIDWALK_IMAGES = 64
+MIDWALK_RECORDS = 1024  # each image's, as make_bench_input writes them
+
+
+def midwalk_costs(tool, info, merge, make_input, work, scratch, runs):
+    """Failures where walks entered mid-way cost more per record, or more
+    memory, than their targets."""
+    empty = os.path.join(work, "empty.d88")
+    open(empty, "wb").close()
+    files = {}
+    for kind in ("midwalk-control", "midwalk"):
+        files[kind] = os.path.join(work, f"{kind}.d88")
+        subprocess.run([make_input, kind, str(MIDWALK_IMAGES), files[kind]], check=True)
+    copies = {}
+    for path in (empty, *files.values()):
+        copies[path] = path + ".copy"
+        renamed_copy(path, copies[path]) if os.path.getsize(path) else open(copies[path], "wb").close()
+    merged = os.path.join(scratch, "merged.d88")
+    commands = [(" ".join(["d88info", *scope]), lambda path, scope=scope: [info, *scope, path])
+                for scope in SCOPES]
+    commands.append(("d88cut", lambda path: [tool, path]))
+    commands.append(("d88merge", lambda path: [merge, "-o", merged, path, copies[path]]))
+    records = MIDWALK_IMAGES * (MIDWALK_RECORDS + 1)
+
+    failures = []
+    print(f"\n{'cost per record':<32}{'met at starts':>24}{'entered mid-way':>24}{'ratio':>7}{'peak KiB':>10}")
+    print(f"{'(wall ms, CPU ms, CPU ns)':<32}")
+    for label, command in commands:
+        paths = [empty, files["midwalk-control"], files["midwalk"]]
+        count = records * (2 if label == "d88merge" else 1)
+
+        def measure():
+            return best_of_turns([command(path) for path in paths], scratch, max(runs, 5))
+
+        def ratio(cpus):
+            control, entered = (max(cpu - cpus[0], MIDWALK_FLOOR_MS) for cpu in cpus[1:])
+            return entered / control
+
+        walls, cpus = measured_twice(measure, lambda result: ratio(result[1]) > MIDWALK_RATIO)
+        peak = max((peak_of(command(path), scratch) or 0) for path in paths[1:])
+        cells = [f"{walls[k]:.1f}, {cpus[k]:.1f}, {(cpus[k] - cpus[0]) * 1e6 / count:.1f}" for k in (1, 2)]
+        print(f"{label:<32}{cells[0]:>24}{cells[1]:>24}{ratio(cpus):>7.2f}{peak:>10}")
+        if ratio(cpus) > MIDWALK_RATIO:
+            failures.append(f"{label} on walks entered mid-way: {ratio(cpus):.2f} times the CPU per "
+                            f"record of the same walks met at their starts, target {MIDWALK_RATIO}")
+        if peak > CHAIN_PEAK_KIB:
+            failures.append(f"{label} on walks entered mid-way: peak {peak} KiB, target {CHAIN_PEAK_KIB}")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -296,6 +355,7 @@ def main():
                             f"target {JSON_RATIO}")
 
         failures += chain_costs(tool, info, merge, make_input, image, work, scratch, args.runs)
+        failures += midwalk_costs(tool, info, merge, make_input, work, scratch, args.runs)
 
         if args.same_reads_as:
             failures += compare_reads(args.build, args.same_reads_as, image, scratch)

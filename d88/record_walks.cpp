@@ -15,10 +15,7 @@ constexpr std::size_t MAX_MISSES = 16;
 // records it takes from that.
 constexpr std::size_t EXTEND_BLOCK = 1024;
 constexpr std::size_t EXTEND_RECORDS = EXTEND_BLOCK / SECTOR_HEADER_SIZE;
-// The most records room is made for at once.
-constexpr std::uint64_t MAX_RESERVED = std::uint64_t{1} << 20;
 constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
-constexpr std::uint64_t NO_START = std::numeric_limits<std::uint64_t>::max();
 
 // The first of the ascending `places[begin, end)` at or after `from`, or NONE.
 std::size_t firstFrom(const std::vector<std::uint32_t>& places, std::size_t begin, std::size_t end,
@@ -34,13 +31,10 @@ void RecordWalks::clear() {
   segments_.clear();
   live_.clear();
   starts_.clear();
-  sortedStarts_.clear();
-  ++startsVersion_;
-  located_.clear();
+  positions_.clear();
 }
 
 void RecordWalks::forgetBefore(std::uint64_t position) {
-  located_.clear();
   std::vector<std::size_t> kept;
   for (const std::size_t id : live_) {
     Segment& segment = segments_[id];
@@ -51,14 +45,16 @@ void RecordWalks::forgetBefore(std::uint64_t position) {
       continue;
     }
     starts_.erase(segment.first);
+    for (const Record& record : segment.records) positions_.erase(record.position);
     segment = Segment{};
   }
-  if (kept.size() == live_.size()) return;
-  live_ = std::move(kept);
-  sortedStarts_.clear();
-  for (const std::size_t id : live_) sortedStarts_.push_back(segments_[id].first);
-  std::sort(sortedStarts_.begin(), sortedStarts_.end());
-  ++startsVersion_;
+  if (kept.size() != live_.size()) live_ = std::move(kept);
+}
+
+std::size_t RecordWalks::recordsKept() const {
+  std::size_t kept = 0;
+  for (const std::size_t id : live_) kept += segments_[id].records.size();
+  return kept;
 }
 
 RecordWalks::Place RecordWalks::newSegment(std::uint64_t start) {
@@ -68,30 +64,16 @@ RecordWalks::Place RecordWalks::newSegment(std::uint64_t start) {
   segments_.back().next = start;
   live_.push_back(place.segment);
   starts_[start] = place.segment;
-  sortedStarts_.insert(std::lower_bound(sortedStarts_.begin(), sortedStarts_.end(), start), start);
-  ++startsVersion_;
   return place;
 }
 
 RecordWalks::Place RecordWalks::locate(std::uint64_t start) {
-  const auto known = located_.find(start);
-  if (known != located_.end()) return known->second;
-  Place place{NONE, 0};
+  const PositionMap::Entry* known = positions_.find(start);
+  if (known != nullptr) return {known->segment, known->place};
+  // A walk that has not read its first record yet.
   const auto first = starts_.find(start);
-  if (first != starts_.end()) place = {first->second, 0};
-  // A start inside a walk already read joins it there.
-  for (std::size_t k = 0; k < live_.size() && place.segment == NONE; ++k) {
-    const std::vector<Record>& records = segments_[live_[k]].records;
-    if (records.empty() || start <= records.front().position || start > records.back().position)
-      continue;
-    const auto at = std::lower_bound(
-        records.begin(), records.end(), start,
-        [](const Record& record, std::uint64_t position) { return record.position < position; });
-    if (at->position == start) place = {live_[k], static_cast<std::size_t>(at - records.begin())};
-  }
-  if (place.segment == NONE) place = newSegment(start);
-  located_[start] = place;
-  return place;
+  if (first != starts_.end()) return {first->second, 0};
+  return newSegment(start);
 }
 
 bool RecordWalks::extend(PositionedFile& file, std::size_t id) {
@@ -104,18 +86,14 @@ bool RecordWalks::extend(PositionedFile& file, std::size_t id) {
   std::size_t added = 0;
   for (; added < EXTEND_RECORDS; ++added) {
     const std::uint64_t position = segment.next;
-    if (segment.startsSeen != startsVersion_ || position > segment.nextStart) {
-      auto at = std::lower_bound(sortedStarts_.begin(), sortedStarts_.end(), position);
-      if (at != sortedStarts_.end() && *at == segment.first) ++at;
-      segment.nextStart = at == sortedStarts_.end() ? NO_START : *at;
-      segment.startsSeen = startsVersion_;
-    }
-    if (position == segment.nextStart) {
+    const PositionMap::Entry* known = positions_.find(position);
+    if (known != nullptr) {
       segment.end = End::Joined;
-      segment.joinSegment = starts_.at(position);
-      segment.joinPlace = 0;
+      segment.joinSegment = known->segment;
+      segment.joinPlace = known->place;
       break;
     }
+
     const std::uint64_t offset = position - blockStart;
     if (offset + SECTOR_HEADER_SIZE > got) {
       // A header the block does not hold is at the end of the file, or for
@@ -123,19 +101,25 @@ bool RecordWalks::extend(PositionedFile& file, std::size_t id) {
       if (added == 0) segment.end = End::FileEnd;
       break;
     }
-    append(file, segment, block + offset, position);
+    append(file, id, block + offset, position);
   }
   return added > 0;
 }
 
-void RecordWalks::append(const PositionedFile& file, Segment& segment, const unsigned char* header,
+void RecordWalks::append(const PositionedFile& file, std::size_t id, const unsigned char* header,
                          std::uint64_t position) {
-  // A long walk is likely a chain through the rest of the file: room for
-  // the most records that could follow, rather than many copies.
-  if (segment.records.size() == LINEAR_STEPS && file.size() > position)
-    segment.records.reserve(LINEAR_STEPS +
-                            static_cast<std::size_t>(std::min<std::uint64_t>(
-                                (file.size() - position) / SECTOR_HEADER_SIZE, MAX_RESERVED)));
+  Segment& segment = segments_[id];
+  // Room grows by doubling, but never past the records that the rest of
+  // the file could still hold.
+  std::vector<Record>& records = segment.records;
+  if (records.size() == records.capacity()) {
+    const std::uint64_t after =
+        file.size() > position ? (file.size() - position) / SECTOR_HEADER_SIZE : 0;
+    records.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+        std::max<std::uint64_t>(2 * records.size(), 16), records.size() + after + 1)));
+  }
+  positions_.put(position, static_cast<std::uint32_t>(id),
+                 static_cast<std::uint32_t>(records.size()));
   const std::uint16_t count = readLe16(header + SECTOR_COUNT_OFFSET);
   const std::uint16_t dataSize = readLe16(header + SECTOR_DATA_SIZE_OFFSET);
   if (count == 0) segment.zeros.push_back(static_cast<std::uint32_t>(segment.records.size()));

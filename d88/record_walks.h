@@ -9,13 +9,17 @@
 // walk, the end of the file) and where each ID first appears are answered
 // from indexes of a long segment, so that a chain of many thousands of
 // records shared by many tracks and images costs its length once, not once
-// per track and sector.
+// per track and sector. Every position read is known with its place in a
+// segment, so a walk that meets another, at its start or anywhere inside it
+// (a track that starts inside another record's data and reaches a chain a
+// record or two later), goes on in that walk's records.
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+#include "d88/position_map.h"
 #include "d88/positioned_file.h"
 #include "d88/sector_record.h"
 
@@ -49,6 +53,8 @@ class RecordWalks {
   // All the keys must share C and H.
   void find(PositionedFile& file, std::uint64_t start, const std::uint32_t* keys, std::size_t count,
             FoundRecord* found);
+  // The records the segments hold, all together.
+  std::size_t recordsKept() const;
 
  private:
   struct Record {
@@ -84,10 +90,6 @@ class RecordWalks {
     std::uint64_t next = 0;            // where the walk goes after the last record
     End end = End::Open;
     std::size_t joinSegment = 0, joinPlace = 0;  // with End::Joined
-    // The first start of another segment at or after `next`, as of
-    // startsVersion: where the walk would join it.
-    std::uint64_t nextStart = 0;
-    std::uint64_t startsSeen = 0;
     Index index;
     bool keysIndexed = false;     // index.byKey is built
     std::vector<KeyMiss> misses;  // of searches one by one, a few
@@ -100,10 +102,10 @@ class RecordWalks {
   Place newSegment(std::uint64_t start);
   // Reads on where the walk of segment `id` stopped: one or more records,
   // until the block read ends; false when none follows (the file ends, or
-  // the walk joins another segment).
+  // the walk joins another segment where it meets a known position).
   bool extend(PositionedFile& file, std::size_t id);
-  static void append(const PositionedFile& file, Segment& segment, const unsigned char* header,
-                     std::uint64_t position);
+  void append(const PositionedFile& file, std::size_t id, const unsigned char* header,
+              std::uint64_t position);
   static void buildIndex(Segment& segment);
   static void buildKeyIndex(Segment& segment);
   // Whether an earlier search found no `key` at the places [from, upTo).
@@ -120,7 +122,5 @@ class RecordWalks {
   std::vector<Segment> segments_;
   std::vector<std::size_t> live_;                          // segments not forgotten
   std::unordered_map<std::uint64_t, std::size_t> starts_;  // first position -> live segment
-  std::vector<std::uint64_t> sortedStarts_;                // the same positions, ascending
-  std::uint64_t startsVersion_ = 1;                        // changes with the starts
-  std::unordered_map<std::uint64_t, Place> located_;       // since the last forgetBefore
+  PositionMap positions_;                                  // each record of a live segment, once
 };

@@ -167,6 +167,38 @@ Bytes chainFile(int images, int records) {
   return file;
 }
 
+Bytes midWalkFile(int images, int records, bool entered) {
+  constexpr std::size_t RECORD_BYTES = 40;
+  // The first four bytes 0xFF (no ID the tools ask for), a count that ends
+  // nothing and the data size.
+  const auto recordHeader = [](Bytes& bytes, std::size_t at, unsigned dataSize) {
+    for (std::size_t k = 0; k < 4; ++k) bytes[at + k] = 0xFF;
+    putLe16(bytes, at + 4, 0xFFFF);
+    putLe16(bytes, at + 14, dataSize);
+  };
+  const std::size_t imageBytes = HEADER_BYTES + static_cast<std::size_t>(records) * RECORD_BYTES;
+  Bytes file(imageBytes * static_cast<std::size_t>(images), 0);
+  for (int i = 0; i < images; ++i) {
+    const std::size_t at = imageBytes * static_cast<std::size_t>(i);
+    // Read as a record, the header leads on to the image's first record.
+    recordHeader(file, at, HEADER_BYTES - SECTOR_HEADER_BYTES);
+    putLe32(file, at + DISK_SIZE_AT, static_cast<std::uint32_t>(imageBytes));
+    for (int k = 0; k < records; ++k) {
+      const std::size_t record = at + HEADER_BYTES + static_cast<std::size_t>(k) * RECORD_BYTES;
+      recordHeader(file, record, RECORD_BYTES - SECTOR_HEADER_BYTES);
+      recordHeader(file, record + SECTOR_HEADER_BYTES, 8);
+    }
+    for (std::size_t t = 0; t < TRACKS; ++t) {
+      const std::size_t k = t * static_cast<std::size_t>(records - 1) / TRACKS;
+      const std::size_t record = HEADER_BYTES + k * RECORD_BYTES;
+      putLe32(file, at + TRACK_TABLE_AT + 4 * t,
+              static_cast<std::uint32_t>(entered ? record + SECTOR_HEADER_BYTES
+                                                 : record + RECORD_BYTES));
+    }
+  }
+  return file;
+}
+
 bool writeFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -70,6 +70,16 @@ Bytes runContents(const ImageLayout& image, int track, int r, int length);
 // the file: a file that costs much to read sector by sector.
 Bytes chainFile(int images, int records);
 
+// `images` images of `records` sector records each, of no ID that is asked
+// for and counts that end nothing, whose walks run on through the headers
+// of the images after them to the end of the file: one chain. Each record's
+// 24 data bytes begin with a header of its own (data size 8) that leads to
+// the next record. Track t of an image starts at the header inside the data
+// of its record k = t * (records - 1) / 164 when `entered` (its walk meets
+// the chain at record k + 1, inside the walks before it), and otherwise at
+// record k + 1 itself: the same walks, met at their starts.
+Bytes midWalkFile(int images, int records, bool entered);
+
 bool writeFile(const std::string& path, const Bytes& bytes);
 
 }  // namespace d88test

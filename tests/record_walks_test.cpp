@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "d88/d88_format.h"
 #include "d88/d88_reader.h"
+#include "d88/record_walks.h"
 #include "d88_writer.h"
 
 using namespace d88test;
@@ -226,6 +228,53 @@ TEST(RecordWalks, AChainSharedByEveryImageAnswersPerImage) {
     ASSERT_TRUE(reader.selectImage(i));
     unsigned char data[16];
     EXPECT_EQ(reader.readSector(0, 0, 0, 3, 1, data, 16), i == 3 || i == 7 ? 0 : 16) << i;
+  }
+}
+
+// Walks that enter a chain inside a record's data, and the same walks
+// entered at their records: the answers of a plain walk, and each record
+// kept once, however many walks meet it and wherever they meet.
+TEST(RecordWalks, WalksThatMeetAnywhereKeepEachRecordOnce) {
+  std::mt19937 random(37);
+  const struct {
+    const char* name;
+    Bytes file;
+  } files[] = {{"entered mid-way", midWalkFile(4, 64, true)},
+               {"met at their starts", midWalkFile(4, 64, false)},
+               {"tangled", tangledFile(random, 3, 300)}};
+  for (const auto& shape : files) {
+    SCOPED_TRACE(shape.name);
+    const Bytes& file = shape.file;
+    D88Reader reader;
+    reader.openMemory(file.data(), file.size());
+    std::vector<int> order;
+    for (int i = 0; i < reader.imageCount(); ++i) order.push_back(i);
+    expectPlainAnswers(file, order);
+
+    // Every track of every image searched by one set of walks; the records
+    // they may keep are those on the walks from the tracks' starts to the
+    // end of the file, counts aside, since a walk reads on in blocks.
+    PositionedFile bytes;
+    bytes.openMemory(file.data(), file.size());
+    RecordWalks walks;
+    std::set<std::uint64_t> reachable;
+    for (const int i : order) {
+      const std::uint64_t offset = static_cast<std::uint64_t>(reader.imageOffset(i));
+      for (int t = 0; t < MAX_TRACKS; ++t) {
+        const std::uint32_t entry =
+            readLe32(file.data() + offset + TRACK_TABLE_OFFSET + TRACK_ENTRY_SIZE * t);
+        if (entry == 0) continue;
+        const std::uint64_t start = offset + entry;
+        for (std::uint64_t p = start; p + SECTOR_HEADER_SIZE <= file.size();
+             p += SECTOR_HEADER_SIZE + readLe16(file.data() + p + SECTOR_DATA_SIZE_OFFSET))
+          if (!reachable.insert(p).second) break;
+        const std::uint32_t keys[] = {RecordWalks::idKey(0, 0, 1, 1),
+                                      RecordWalks::idKey(0, 0, 2, 1)};
+        FoundRecord found[2];
+        walks.find(bytes, start, keys, 2, found);
+      }
+    }
+    EXPECT_LE(walks.recordsKept(), reachable.size());
   }
 }
 
