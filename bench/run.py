@@ -15,6 +15,7 @@ image's name differs in one byte, beside the same on the 64 Disk B images:
 time per input byte and peak memory. And the same commands on 64 images
 whose tracks enter one chain inside its records' data beside the same file
 with its walks met at their starts: CPU time per record and peak memory.
+And d88info --brief's peak memory on a pipe of 1 GiB.
 With --same-reads-as OTHER_BUILD (say one with another standard library),
 counts the system calls that d88cut and d88info --tracks --map make on the
 64 Disk B images in both builds: they must be the same.
@@ -31,7 +32,8 @@ usage: bench/run.py BUILD_DIR [--runs N] [--check] [--same-reads-as OTHER_BUILD]
 takes more than 1.5 times the text report, or a chain file costs more per
 input byte than CHAIN_RATIO times the 64 Disk B images or more memory than
 CHAIN_PEAK_KIB, or a file of walks entered mid-way more CPU per record than
-MIDWALK_RATIO times its control or more memory than CHAIN_PEAK_KIB."""
+MIDWALK_RATIO times its control or more memory than CHAIN_PEAK_KIB, or a
+1 GiB stream more memory than its length and STREAM_SLACK_KIB."""
 
 import argparse
 import os
@@ -296,6 +298,24 @@ def midwalk_costs(tool, info, merge, make_input, work, scratch, runs):
     return failures
 
 
+# A stream is kept whole, in blocks: its peak is its length and a few MiB.
+STREAM_BYTES = 1 << 30
+STREAM_SLACK_KIB = 16 * 1024
+
+
+def stream_peak(info, scratch):
+    """Failures where d88info on a 1 GiB pipe takes more than the stream's
+    length and STREAM_SLACK_KIB."""
+    run = subprocess.run(["sh", "-c", f'head -c {STREAM_BYTES} /dev/zero | /usr/bin/time -v "$0" --brief /dev/stdin',
+                          info], cwd=scratch, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                         errors="replace", check=False)
+    match = re.search(r"Maximum resident set size \(kbytes\): (\d+)", run.stderr)
+    peak = int(match.group(1)) if match else None
+    print(f"\nd88info --brief on a 1 GiB pipe: peak {peak if peak is not None else '-'} KiB")
+    target = STREAM_BYTES // 1024 + STREAM_SLACK_KIB
+    return [f"a 1 GiB stream: peak {peak} KiB, target {target}"] if peak is not None and peak > target else []
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -356,6 +376,7 @@ def main():
 
         failures += chain_costs(tool, info, merge, make_input, image, work, scratch, args.runs)
         failures += midwalk_costs(tool, info, merge, make_input, work, scratch, args.runs)
+        failures += stream_peak(info, scratch)
 
         if args.same_reads_as:
             failures += compare_reads(args.build, args.same_reads_as, image, scratch)

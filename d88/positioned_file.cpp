@@ -24,29 +24,33 @@ bool PositionedFile::open(const char* path, std::string& reason, std::uint64_t s
 bool PositionedFile::readWhole(std::uint64_t limit, std::string& reason) {
   // One byte more than the limit tells a stream that is too large from one
   // that fills it exactly.
-  std::size_t got = 0;
+  std::uint64_t got = 0;
   bool read = true;
   for (;;) {
     const std::uint64_t wanted = std::min<std::uint64_t>(limit + 1 - got, BUFFER_SIZE);
     if (wanted == 0) break;
-    streamBytes_.resize(got + static_cast<std::size_t>(wanted));
+    if (streamBlocks_.empty() || streamBlocks_.back().size() == STREAM_BLOCK) {
+      streamBlocks_.emplace_back();
+      streamBlocks_.back().reserve(STREAM_BLOCK);
+    }
+    std::vector<unsigned char>& block = streamBlocks_.back();
+    const std::size_t used = block.size();
+    const std::size_t room =
+        std::min<std::size_t>(STREAM_BLOCK - used, static_cast<std::size_t>(wanted));
+    block.resize(used + room);
     std::size_t arrived = 0;
-    read = readSome(file_.get(), streamBytes_.data() + got, static_cast<std::size_t>(wanted),
-                    arrived, reason);
+    read = readSome(file_.get(), block.data() + used, room, arrived, reason);
+    block.resize(used + arrived);
     got += arrived;
-    if (!read || arrived < wanted) break;
+    if (!read || arrived < room) break;
   }
   file_.reset();
-  if (!read) return false;
-  if (got > limit) {
-    reason = streamTooLargeReason();
+  if (!read || got > limit) {
+    if (read) reason = streamTooLargeReason();
+    streamBlocks_.clear();
     return false;
   }
-  streamBytes_.resize(got);
-  streamBytes_.shrink_to_fit();
   inMemory_ = true;
-  memory_ = streamBytes_.data();
-  memorySize_ = got;
   size_ = got;
   return true;
 }
@@ -64,8 +68,7 @@ void PositionedFile::close() {
   inMemory_ = false;
   memory_ = nullptr;
   memorySize_ = 0;
-  streamBytes_.clear();
-  streamBytes_.shrink_to_fit();
+  streamBlocks_.clear();
   size_ = 0;
   bufferStart_ = 0;
   bufferLength_ = 0;
@@ -75,6 +78,7 @@ void PositionedFile::close() {
 std::size_t PositionedFile::readAt(std::uint64_t position, unsigned char* dest,
                                    std::size_t length) {
   if (!isOpen() || length == 0) return 0;
+  if (inMemory_ && !streamBlocks_.empty()) return readFromStream(position, dest, length);
   if (inMemory_) {
     if (position >= memorySize_) return 0;
     const std::size_t available =
@@ -98,6 +102,20 @@ std::size_t PositionedFile::readAt(std::uint64_t position, unsigned char* dest,
   const std::size_t available = std::min<std::size_t>(length, bufferLength_ - skip);
   std::memcpy(dest, buffer_.data() + skip, available);
   return available;
+}
+
+std::size_t PositionedFile::readFromStream(std::uint64_t position, unsigned char* dest,
+                                           std::size_t length) const {
+  std::size_t copied = 0;
+  while (copied < length && position < size_) {
+    const std::vector<unsigned char>& block = streamBlocks_[position / STREAM_BLOCK];
+    const auto skip = static_cast<std::size_t>(position % STREAM_BLOCK);
+    const std::size_t part = std::min(length - copied, block.size() - skip);
+    std::memcpy(dest + copied, block.data() + skip, part);
+    copied += part;
+    position += part;
+  }
+  return copied;
 }
 
 std::size_t PositionedFile::readFromFile(std::uint64_t position, unsigned char* dest,

@@ -6,7 +6,9 @@
 // which costs one seek and one read of the operating system.
 //
 // A pipe, a FIFO or a device tells no length and cannot seek, so such a file
-// is read whole when it is opened and then answers from memory like any other.
+// is read whole when it is opened and then answers from memory like any other,
+// kept in blocks of a fixed size so that it takes no more memory than its
+// length and a block, never a copy.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +23,8 @@ class PositionedFile {
   static constexpr std::size_t BUFFER_SIZE = std::size_t{64} * 1024;
   // The most a file that is not a regular file may give.
   static constexpr std::uint64_t MAX_STREAM_SIZE = std::uint64_t{1} << 30;
+  // The blocks a stream is kept in.
+  static constexpr std::size_t STREAM_BLOCK = std::size_t{1} << 20;
 
   // Opens `path` (UTF-8) for binary reading. A directory counts as a file that
   // cannot be opened, and so does one that is not a regular file whose bytes
@@ -40,6 +44,7 @@ class PositionedFile {
 
  private:
   std::size_t readFromFile(std::uint64_t position, unsigned char* dest, std::size_t length);
+  std::size_t readFromStream(std::uint64_t position, unsigned char* dest, std::size_t length) const;
   bool readWhole(std::uint64_t limit, std::string& reason);
 
   struct Closer {
@@ -51,7 +56,9 @@ class PositionedFile {
   bool inMemory_ = false;
   const unsigned char* memory_ = nullptr;
   std::size_t memorySize_ = 0;
-  std::vector<unsigned char> streamBytes_;  // what a stream gave, owned here
+  // What a stream gave, owned here: full blocks of STREAM_BLOCK bytes but
+  // the last.
+  std::vector<std::vector<unsigned char>> streamBlocks_;
   std::uint64_t size_ = 0;
   std::vector<unsigned char> buffer_;
   std::uint64_t bufferStart_ = 0;
