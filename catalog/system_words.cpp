@@ -5,7 +5,8 @@
 namespace {
 
 // The C library's words (strerror's, the same on every system the tools
-// build for) for what a user meets most when a file will not open or write.
+// build for) for what a user meets most when a file will not open or write,
+// every reason a write of OUT can meet among them.
 constexpr const char* SYSTEM_REASONS[] = {
     catalogMessage("No such file or directory"),
     catalogMessage("Permission denied"),
@@ -18,6 +19,12 @@ constexpr const char* SYSTEM_REASONS[] = {
     catalogMessage("Input/output error"),
     catalogMessage("Too many levels of symbolic links"),
     catalogMessage("Broken pipe"),
+    catalogMessage("Operation not permitted"),
+    catalogMessage("No such device or address"),
+    catalogMessage("Device or resource busy"),
+    catalogMessage("Text file busy"),
+    catalogMessage("Disk quota exceeded"),
+    catalogMessage("Cannot allocate memory"),
 };
 
 }  // namespace

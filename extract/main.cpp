@@ -13,6 +13,7 @@
 #include "extract/console_texts.h"
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
+#include "frontend/memory_guard.h"
 #include "frontend/tool_arguments.h"
 #include "frontend/tool_output.h"
 
@@ -27,9 +28,7 @@ unsigned char stagingBuffer[STAGING_BUFFER_SIZE];
 // d88cut's texts are the same bytes whatever the locale; it never asks.
 constexpr Language TEXTS = Language::English;
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int cut(int argc, char** argv, MemoryWatch& watch) {
   const std::vector<std::string> words = toolArguments(argc, argv);
   // A word is an option only as the one argument: any other argument list is
   // the usage error, and a file named --help is reached as ./--help.
@@ -44,10 +43,18 @@ int main(int argc, char** argv) {
     writeErrorBytes(usage.data());
     return 1;
   }
+  watch.path = words[0];
   if (!reader.open(words[0].c_str())) {
     writeErrorBytes(OPEN_FAILED_TEXT);
     return 1;
   }
   ConsoleOutput output;
   return finishRun("d88cut", cutAllImages(reader, output, stagingBuffer), TEXTS);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MemoryWatch watch;
+  return guardMemory("d88cut", TEXTS, watch, [&] { return cut(argc, argv, watch); });
 }

@@ -7,6 +7,7 @@
 #include "catalog/catalog.h"
 #include "catalog/system_words.h"
 #include "d88/d88_reader.h"
+#include "frontend/memory_guard.h"
 #include "frontend/tool_arguments.h"
 #include "frontend/tool_language.h"
 #include "frontend/tool_output.h"
@@ -116,11 +117,8 @@ bool reportOpened(D88Reader& reader, const std::string& path, const Arguments& a
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int reportFiles(int argc, char** argv, Language language, MemoryWatch& watch) {
   Arguments args;
-  const Language language = toolLanguage();
   std::string wrong;
   // A wrong argument list is answered from `wrong`.
   static_cast<void>(parseArguments(toolArguments(argc, argv), language, args, wrong));
@@ -132,6 +130,7 @@ int main(int argc, char** argv) {
   const bool headed = !args.brief && !args.json && args.files.size() > 1;
   bool anyReported = false;
   for (const std::string& path : args.files) {
+    watch.path = printablePath(path);
     D88Reader reader;
     if (!reader.open(path.c_str())) {
       cannotOpen(path, reader, args, language);
@@ -144,4 +143,13 @@ int main(int argc, char** argv) {
     if (!reportOpened(reader, path, args, language, header)) status = 1;
   }
   return finishRun("d88info", status, language);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Language language = toolLanguage();
+  MemoryWatch watch;
+  return guardMemory("d88info", language, watch,
+                     [&] { return reportFiles(argc, argv, language, watch); });
 }

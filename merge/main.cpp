@@ -10,6 +10,7 @@
 #include "catalog/catalog.h"
 #include "catalog/system_words.h"
 #include "d88/d88_reader.h"
+#include "frontend/memory_guard.h"
 #include "frontend/tool_arguments.h"
 #include "frontend/tool_language.h"
 #include "frontend/tool_output.h"
@@ -74,13 +75,15 @@ int fail(const std::string& message) {
 
 // Opens every dump; false, with why, at the first that cannot be opened.
 bool openDumps(const std::vector<std::string>& dumps, Language language,
-               std::vector<D88Reader>& readers, std::string& reason) {
-  for (std::size_t k = 0; k < readers.size(); ++k)
+               std::vector<D88Reader>& readers, MemoryWatch& watch, std::string& reason) {
+  for (std::size_t k = 0; k < readers.size(); ++k) {
+    watch.path = printablePath(dumps[k]);
     if (!readers[k].open(dumps[k].c_str())) {
       reason = fillIn(translate(language, "cannot open {0}: {1}"),
                       {dumps[k], reasonIn(language, readers[k].openReason())});
       return false;
     }
+  }
   return true;
 }
 
@@ -116,11 +119,8 @@ bool mergeDumps(const Arguments& args, Language language, std::vector<D88Reader>
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int merge(int argc, char** argv, Language language, MemoryWatch& watch) {
   const std::vector<std::string> words = toolArguments(argc, argv);
-  const Language language = toolLanguage();
   Arguments args;
   std::string wrong;
   static_cast<void>(parseArguments(words, language, args, wrong));  // answered from `wrong`
@@ -130,11 +130,23 @@ int main(int argc, char** argv) {
 
   std::vector<D88Reader> readers(args.dumps.size());
   std::string reason;
-  if (!openDumps(args.dumps, language, readers, reason)) return fail(reason);
+  if (!openDumps(args.dumps, language, readers, watch, reason)) return fail(reason);
+  // Memory that runs out from here on is the merge's, which OUT, when it
+  // is given, would have held.
+  if (args.out != nullptr) watch = {printablePath(*args.out), true};
   // The report waits until every image is merged, so that an error leaves
   // nothing behind but its message.
   MergeRun run;
   if (!mergeDumps(args, language, readers, run, reason)) return fail(reason);
   static_cast<void>(writeText(stdout, run.report));  // told by finishRun when it fails
   return finishRun("d88merge", run.status(), language);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Language language = toolLanguage();
+  MemoryWatch watch;
+  return guardMemory("d88merge", language, watch,
+                     [&] { return merge(argc, argv, language, watch); });
 }

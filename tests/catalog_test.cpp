@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+
 #include <string>
 
 #include "catalog/catalog.h"
 #include "catalog/language_choice.h"
 #include "catalog/system_words.h"
+#include "platform/system_reason.h"
 
 namespace {
 
@@ -89,6 +93,22 @@ TEST(Catalog, ASystemReasonIsTranslatedWhenTheCatalogHasIt) {
   EXPECT_EQ(reasonIn(Language::Japanese, "Operation not supported on socket"),
             "Operation not supported on socket");
   EXPECT_EQ(reasonIn(Language::English, "No such file or directory"), "No such file or directory");
+}
+
+// Every reason a write of OUT can meet, as this system words it, reads in
+// Japanese in a Japanese line.
+TEST(Catalog, EveryReasonAWriteCanMeetIsTranslated) {
+  const int errors[] = {EPERM,  ENXIO,  EBUSY,        ETXTBSY, EROFS,   EDQUOT,
+                        EFBIG,  ELOOP,  ENAMETOOLONG, EISDIR,  ENOTDIR, ENOSPC,
+                        EACCES, ENOENT, EIO,          EPIPE,   ENOMEM};
+  for (const int error : errors) {
+    const std::string english = systemReason(error);
+    const std::string japanese = reasonIn(Language::Japanese, english);
+    EXPECT_NE(japanese, english) << error;
+    EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x80;
+    })) << english;
+  }
 }
 
 }  // namespace

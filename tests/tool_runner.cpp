@@ -65,6 +65,11 @@ RunResult runProgram(const std::string& program, const std::string& argv0,
                          static_cast<rlim_t>(*options.fileSizeLimit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     }
+    if (options.addressSpaceLimit) {
+      const rlimit limit{static_cast<rlim_t>(*options.addressSpaceLimit),
+                         static_cast<rlim_t>(*options.addressSpaceLimit)};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
     execv(program.c_str(), argv.data());
     _exit(127);
   }

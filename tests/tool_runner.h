@@ -18,6 +18,7 @@ struct RunOptions {
   // The locale variables the program sees (LANG, LC_ALL, ...: "NAME=VALUE");
   // none of them is set otherwise, whatever the tests' own environment holds.
   std::vector<std::string> locale = {};
+  std::optional<long> addressSpaceLimit = {};  // RLIMIT_AS in bytes
 };
 
 struct RunResult {
