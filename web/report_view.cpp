@@ -35,22 +35,48 @@ Tone imageTone(const ImageReport& image) {
   return worst(tones);
 }
 
+// What one image is, in the summary's words; `each` words the files'
+// counts as those of every image of a run.
+std::string imageSaid(const ImageReport& image, Language language) {
+  if (image.id.kind == nullptr)
+    return fillIn(translate(language, "not recognised ({0})"),
+                  {unrecognisedReason(image.id, language)});
+  return fillIn(translate(language, "{0} ({1})"),
+                {image.id.kind->displayName, fileCountsText(image.files, language)});
+}
+
+// A run of `count` images alike, said once: "Disk B × 64 (12 of 12 files
+// complete each)", so that a file of many dumps of one disk reads in a line.
+std::string runSaid(const ImageReport& image, std::size_t count, Language language) {
+  if (count == 1) return imageSaid(image, language);
+  const std::string times = std::to_string(count);
+  if (image.id.kind == nullptr)
+    return fillIn(translate(language, "{0} × {1}"), {imageSaid(image, language), times});
+  return fillIn(translate(language, "{0} × {1} ({2} each)"),
+                {image.id.kind->displayName, times, fileCountsText(image.files, language)});
+}
+
 std::string summaryText(const std::string& name, const FileReport& report, Language language) {
   if (report.images.empty() && report.unreadableImage < 0)
     return translate(language, "no D88 image");
   std::string list;
-  for (const ImageReport& image : report.images) {
-    const std::string said =
-        image.id.kind != nullptr
-            ? fillIn(translate(language, "{0} ({1})"),
-                     {image.id.kind->displayName, fileCountsText(image.files, language)})
-            : fillIn(translate(language, "not recognised ({0})"),
-                     {unrecognisedReason(image.id, language)});
-    list = list.empty() ? said : fillIn(translate(language, "{0}, {1}"), {list, said});
+  std::size_t runs = 0;
+  for (std::size_t first = 0; first < report.images.size();) {
+    const std::string said = imageSaid(report.images[first], language);
+    std::size_t end = first + 1;
+    while (end < report.images.size() && imageSaid(report.images[end], language) == said) ++end;
+    const std::string run = runSaid(report.images[first], end - first, language);
+    list = list.empty() ? run : fillIn(translate(language, "{0}, {1}"), {list, run});
+    ++runs;
+    first = end;
   }
   const std::size_t count = report.images.size();
-  std::string text = fillIn(translatePlural(language, "{0} image: {1}", "{0} images: {1}", count),
-                            {std::to_string(count), list});
+  // One run of many images says their count itself.
+  std::string text =
+      runs == 1 && count > 1
+          ? list
+          : fillIn(translatePlural(language, "{0} image: {1}", "{0} images: {1}", count),
+                   {std::to_string(count), list});
   const std::string unreadable = unreadableImageText(name, report, language);
   if (!unreadable.empty()) text = fillIn(translate(language, "{0}; {1}"), {text, unreadable});
   return text;
@@ -274,6 +300,9 @@ ImageView imageView(const ImageReport& image, Language language) {
   view.verdict = briefVerdict(image, language);
   if (image.id.kind != nullptr) view.counts = fileCountsText(image.files, language);
   view.tracks = tracksText(image, language);
+  if (image.inFile < image.diskSize)
+    view.cutShort = fillIn(translate(language, "cut short: {0} of its {1} bytes in the file"),
+                           {std::to_string(image.inFile), std::to_string(image.diskSize)});
   view.disk = image.id.kind != nullptr ? image.id.kind->displayName : nullptr;
   view.tone = imageTone(image);
   for (const FileOutcome& file : image.files) {

@@ -52,6 +52,7 @@ struct ImageView {
   int wholeFiles = 0;          // its files d88cut cuts whole from sectors read normally
   std::string counts;          // the --brief words of its files; empty for none of the four
   std::string tracks;          // its tracks line
+  std::string cutShort;        // how much of it the file holds when not all; else empty
   const char* disk = nullptr;  // the disk's name; nullptr for none of the four
   Tone tone = Tone::Neutral;
   std::vector<FileView> files;

@@ -91,6 +91,7 @@ void writeImage(JsonWriter& json, const ImageView& image) {
   json.key("whole_files").value(image.wholeFiles);
   json.key("tracks").value(image.tracks);
   textOrNull(json, "disk", image.disk != nullptr ? image.disk : "");
+  textOrNull(json, "cut_short", image.cutShort);
   json.key("tone").value(toneName(image.tone));
   json.key("files").beginArray();
   for (const FileView& file : image.files)

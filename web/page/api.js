@@ -69,7 +69,12 @@ function run(op, args) {
       worker.postMessage({ id, op, args: send }, copies);
     });
   });
-  queue = job.catch(() => {});
+  // The queue waits on the job but keeps nothing of its result, so that a
+  // file's bytes are not held after the page lets go of them.
+  queue = job.then(
+    () => {},
+    () => {},
+  );
   return job;
 }
 

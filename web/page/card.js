@@ -34,16 +34,20 @@ function imageSection(image, open, lang) {
     element('p', {}, [image.tracks]),
   ]);
   if (image.files.length > 0) section.append(filesTable(image, lang));
-  // Drawn when first opened: a file of 64 images has 64 maps.
-  let drawn = false;
-  const draw = () => {
-    if (drawn || !section.open) return;
-    drawn = true;
-    section.append(sectorMap(image, lang));
-  };
-  section.addEventListener('toggle', draw);
-  draw();
   return section;
+}
+
+// Draws the map of each image of `card` that shows, and drops each map that
+// is folded away with its image or its card: a file of 64 images has 64
+// maps of over a thousand cells each, and only those in sight are kept.
+function showMaps(card, images, lang) {
+  const cardOpen = card.querySelector(':scope > details.card-body')?.open ?? true;
+  for (const section of card.querySelectorAll('details.image')) {
+    const map = section.querySelector(':scope > .map-block');
+    const wanted = cardOpen && section.open;
+    if (wanted && !map) section.append(sectorMap(images[Number(section.dataset.image)], lang));
+    else if (!wanted && map) map.remove();
+  }
 }
 
 function cutPart(file, view, run, lang) {
@@ -92,7 +96,17 @@ export function fileCard(file, inspection, run, lang) {
   const card = element('article', { class: 'card', 'data-file': file.name }, [
     element('h2', {}, [file.name, element('span', { class: 'size' }, [` ${t(lang, '{0} bytes', file.bytes.length.toLocaleString('en'))}`])]),
   ]);
-  view.images.forEach((image, i) => card.append(imageSection(image, view.images.length <= 4 || i === 0, lang)));
+  view.images.forEach((image, i) => {
+    const section = imageSection(image, view.images.length <= 4 || i === 0, lang);
+    section.dataset.image = String(i);
+    card.append(section);
+  });
+  // The card's frame and its images open and close its maps; toggle does
+  // not bubble, so it is heard on its way down. The card is framed before
+  // it shows, and then its maps are drawn.
+  const sync = () => showMaps(card, view.images, lang);
+  card.addEventListener('toggle', sync, true);
+  queueMicrotask(sync);
   if (view.trailing) card.append(element('p', {}, [view.trailing]));
   card.append(cutPart(file, view, run, lang), textPart(inspection.text, file.name, lang));
   return card;

@@ -3,10 +3,10 @@
 import { d88cut, mergedName } from './api.js';
 import { failedCard, fileCard, workingCard } from './card.js';
 import { framed, isOpen, setOpen } from './card_frame.js';
-import { element } from './dom.js';
 import { mergingPanel } from './merging.js';
-import { fingerprint, repeatOf, shownName } from './names.js';
+import { fingerprint, repeatOf, shownNames } from './names.js';
 import { overviewPanel } from './overview.js';
+import { settleBoxes } from './sector_map.js';
 import { LANGUAGES, errorText, pageLanguage, t, tn, translatePage } from './words.js';
 /* global D88CUT_VERSION */
 
@@ -35,8 +35,10 @@ const MAX_FILE_SIZE = 1024 ** 3;
 // More files than this and their cards start closed to one line each.
 const OPEN_CARDS = 3;
 const input = document.getElementById('files');
+const folderInput = document.getElementById('folder');
 const status = document.getElementById('status');
 const notes = document.getElementById('refused');
+const dismiss = document.getElementById('dismiss-notes');
 const cards = document.getElementById('cards');
 const removeAll = document.getElementById('remove-all');
 const switcher = document.getElementById('language');
@@ -58,15 +60,35 @@ function sayLoaded() {
   if (working === 0) say(tn(lang, '{0} file loaded.', '{0} files loaded.', loaded.length, loaded.length));
 }
 
+// The notes on files not loaded, in one line that the user may dismiss.
+function note(texts) {
+  notes.textContent = texts.reduce((line, text) => (line ? t(lang, '{0}; {1}', line, text) : text), '');
+  notes.title = notes.textContent;
+  dismiss.hidden = texts.length === 0;
+}
+dismiss.addEventListener('click', () => {
+  note([]);
+  input.focus();
+});
+
+// The load bar sticks to the top once files are loaded: a card jumped to
+// lands below it (the page's scroll padding is the bar's height).
+const bar = document.getElementById('load');
+new ResizeObserver(() => {
+  const sticky = getComputedStyle(bar).position === 'sticky';
+  document.documentElement.style.setProperty('--bar', `${sticky ? bar.offsetHeight : 0}px`);
+}).observe(bar);
+
 const overview = overviewPanel(document.getElementById('overview'), {
   language: () => lang,
   entries: () => loaded,
+  grouped: () => merging.grouped(),
   open(name) {
     const entry = loaded.find((e) => e.name === name);
     if (!entry) return;
     setOpen(entry.card, true);
+    entry.card.querySelector('summary').focus({ preventScroll: true });
     entry.card.scrollIntoView({ block: 'start' });
-    entry.card.querySelector('summary').focus();
   },
 });
 
@@ -80,7 +102,7 @@ const merging = mergingPanel(document.getElementById('merging'), {
   merged(file, slot, old) {
     const previous = old && loaded.find((entry) => entry.merged === old);
     if (previous) forget(previous);
-    if (file) add({ name: file.name, bytes: file.bytes }, { merged: file, slot, open: true });
+    if (file) add([{ name: file.name, bytes: file.bytes }], { merged: file, slot, open: true });
   },
   orphan: (card) => cards.append(card),
 });
@@ -102,31 +124,46 @@ function place(entry, card) {
   entry.card = card;
 }
 
+// Takes the entry out of the page, its bytes and its card with it.
 function forget(entry) {
   loaded = loaded.filter((e) => e !== entry);
   entry.card?.remove();
   entry.card = null;
+  entry.bytes = null;
+  entry.view = null;
+  entry.run = null;
   if (entry.merged) merging.forget(entry.merged);
+  settleBoxes();
 }
 
 function removeEntry(entry) {
+  // The focus goes on to the next card's heading (the previous one's for
+  // the last card) rather than to the page's top, and the page stays put.
+  const all = [...document.querySelectorAll('.card')];
+  const at = all.indexOf(entry.card);
+  const next = all[at + 1] ?? all[at - 1];
   forget(entry);
   changed();
   say(t(lang, '{0} removed.', entry.name));
-  // The focus goes on to the next card's heading rather than to the page's top.
-  const next = cards.querySelector('.card summary');
-  if (next) next.focus();
-  else input.focus();
+  const heading = next?.isConnected ? next.querySelector('summary') ?? next.querySelector('h2') : null;
+  if (heading) {
+    if (!heading.hasAttribute('tabindex') && heading.tagName !== 'SUMMARY') heading.tabIndex = -1;
+    heading.focus({ preventScroll: true });
+  } else input.focus({ preventScroll: true });
 }
 
 // Reports on the entry's file in the page's language and cuts it, once, then
-// shows its card.
+// shows its card; again when the entry was renamed meanwhile.
 async function show(entry) {
   const shown = { name: entry.name, bytes: entry.bytes };
   try {
     const inspection = await d88cut.inspect(shown, { tracks: true, map: true, view: true, lang });
     entry.run ??= await d88cut.cut(shown);
     if (!loaded.includes(entry)) return;
+    if (entry.name !== shown.name) {
+      await show(entry);
+      return;
+    }
     entry.view = inspection.view;
     entry.line = inspection.view.summary;
     place(entry, fileCard(shown, inspection, entry.run, lang));
@@ -135,14 +172,30 @@ async function show(entry) {
   }
 }
 
-// Loads `file` ({name, bytes, path}) as a new entry, reports on it and cuts it.
-async function add(file, { merged = null, slot = cards, open = true } = {}) {
-  const taken = new Set(loaded.map((e) => e.name));
-  const name = shownName(file.name, file.path, taken);
-  const entry = {
-    name,
+// Names every entry as shownNames says. An entry shown already whose name
+// changes (the first of two files named alike, now shown with its folder)
+// is reported on again under its new name.
+function rename() {
+  const names = shownNames(loaded.map((e) => ({ name: e.baseName, path: e.path })));
+  const renamed = new Map();
+  const again = [];
+  loaded.forEach((entry, i) => {
+    if (entry.name === names[i]) return;
+    if (entry.name) renamed.set(entry.name, names[i]);
+    if (entry.view) again.push(entry);
+    entry.name = names[i];
+  });
+  merging.rename(renamed);
+  for (const entry of again) show(entry);
+}
+
+// Loads `files` ({name, bytes, path, fingerprint}) as new entries, named
+// together, and reports on and cuts each.
+function add(files, { merged = null, slot = cards, open = true } = {}) {
+  const added = files.map((file) => ({
+    name: '',
     baseName: file.name,
-    path: file.path,
+    path: file.path ?? '',
     bytes: file.bytes,
     fingerprint: file.fingerprint ?? fingerprint(file.bytes),
     merged,
@@ -153,84 +206,118 @@ async function add(file, { merged = null, slot = cards, open = true } = {}) {
     slot,
     open,
     line: '',
-  };
-  loaded.push(entry);
-  const shown = { name, bytes: file.bytes };
-  place(entry, workingCard(shown, lang));
+  }));
+  loaded.push(...added);
+  rename();
+  for (const entry of added) start(entry);
+}
+
+async function start(entry) {
+  place(entry, workingCard({ name: entry.name }, lang));
   changed();
   ++working;
-  say(t(lang, 'Working on {0}…', name));
+  say(t(lang, 'Working on {0}…', entry.name));
   try {
     await show(entry);
   } finally {
     --working;
     changed();
     // A merged file is announced once its card is there to go to.
-    if (merged && working === 0) say(t(lang, '{0} is ready: its card is below the group.', name));
+    if (entry.merged && working === 0) say(t(lang, '{0} is ready: its card is below the group.', entry.name));
     else sayLoaded();
   }
 }
 
 // `files`: {file, path} with `file` a File and `path` the folder path it
-// came with, or ''.
-async function load(files) {
-  const refused = [];
+// came with, or ''; `unread`: the notes on files that could not be had.
+async function load(files, unread = []) {
+  const refused = [...unread];
   const batch = [];
+  // A file is named in the notes with its folder path.
+  const shownAs = (file) => file.path || file.name;
   for (const { file, path } of files) {
     if (file.size > MAX_FILE_SIZE) {
-      refused.push(t(lang, '{0} is larger than 1 GiB and was not read.', file.name));
+      refused.push(t(lang, '{0} is larger than 1 GiB and was not read.', shownAs({ name: file.name, path })));
       continue;
     }
     let bytes;
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      refused.push(t(lang, '{0} could not be read: {1}', file.name, error.message));
+      refused.push(t(lang, '{0} could not be read: {1}', shownAs({ name: file.name, path }), error.message));
       continue;
     }
     const candidate = { name: file.name, path, bytes, fingerprint: fingerprint(bytes) };
-    if (repeatOf(candidate, [...loaded, ...batch.map((b) => ({ ...b, baseName: b.name }))])) {
-      refused.push(t(lang, '{0} is loaded already', file.name));
+    const loadedAs = repeatOf(candidate, loaded.filter((e) => e.bytes && !e.merged));
+    const repeated = loadedAs ? { shown: loadedAs.name, as: shownAs({ name: loadedAs.baseName, path: loadedAs.path }) } : null;
+    const inBatch = repeated ? null : repeatOf(candidate, batch);
+    const same = repeated ?? (inBatch && { shown: shownAs(inBatch), as: shownAs(inBatch) });
+    if (same) {
+      refused.push(
+        same.as === shownAs(candidate)
+          ? t(lang, '{0} is loaded already', shownAs(candidate))
+          : t(lang, '{0} holds the same bytes as {1}', shownAs(candidate), same.shown),
+      );
       continue;
     }
     batch.push(candidate);
   }
-  notes.replaceChildren(...refused.map((text) => element('li', {}, [text])));
+  note(refused);
   const open = loaded.length + batch.length <= OPEN_CARDS;
   if (!open) for (const entry of loaded) if (entry.card && !entry.merged) setOpen(entry.card, false);
-  for (const file of batch) add(file, { open });
+  if (batch.length > 0) add(batch, { open });
   if (batch.length === 0 && working === 0) sayLoaded();
 }
 
-// The files of a drop, folders walked, each with the folder path it lies in.
+// The files of a drop, folders walked, each with the folder path it lies
+// in, and a note on each file or folder that could not be had. Where the
+// browser gives an entry it cannot read (a drag made by automation does),
+// the drop's own list of files stands in for it.
 async function dropped(dataTransfer) {
-  const entries = [...(dataTransfer.items || [])].map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
-  if (entries.length === 0) return [...dataTransfer.files].map((file) => ({ file, path: '' }));
+  // Taken at once: the drop's lists are empty once its event is over.
+  const plain = [...(dataTransfer.files || [])];
+  const entries = [...(dataTransfer.items || [])].filter((item) => item.kind === 'file').map((item) => item.webkitGetAsEntry?.() ?? null);
   const files = [];
-  const walk = async (entry) => {
+  const unread = [];
+  const cannot = (entry, error) => unread.push(t(lang, '{0} could not be read: {1}', entry.fullPath.replace(/^\//, ''), error?.message ?? String(error)));
+  const walk = async (entry, standIn) => {
     if (entry.isFile) {
-      const file = await new Promise((resolve, reject) => entry.file(resolve, reject));
-      files.push({ file, path: entry.fullPath.replace(/^\//, '') });
+      try {
+        files.push({ file: await new Promise((resolve, reject) => entry.file(resolve, reject)), path: entry.fullPath.replace(/^\//, '') });
+      } catch (error) {
+        if (standIn) files.push({ file: standIn, path: '' });
+        else cannot(entry, error);
+      }
     } else if (entry.isDirectory) {
-      const reader = entry.createReader();
-      for (;;) {
-        const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
-        if (batch.length === 0) break;
-        for (const child of batch) await walk(child);
+      try {
+        const reader = entry.createReader();
+        for (;;) {
+          const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+          if (batch.length === 0) break;
+          for (const child of batch) await walk(child, null);
+        }
+      } catch (error) {
+        cannot(entry, error);
       }
     }
   };
-  for (const entry of entries) await walk(entry);
-  return files;
+  for (let k = 0; k < Math.max(entries.length, plain.length); ++k) {
+    const standIn = plain.find((file) => file.name === entries[k]?.name) ?? plain[k] ?? null;
+    if (entries[k]) await walk(entries[k], standIn);
+    else if (standIn) files.push({ file: standIn, path: '' });
+  }
+  return { files, unread };
 }
 
-input.addEventListener('change', () => {
-  load([...input.files].map((file) => ({ file, path: file.webkitRelativePath || '' })));
-  input.value = '';
-});
+const chosen = (files) => [...files].map((file) => ({ file, path: file.webkitRelativePath || '' }));
+for (const chooser of [input, folderInput])
+  chooser.addEventListener('change', () => {
+    load(chosen(chooser.files));
+    chooser.value = '';
+  });
 removeAll.addEventListener('click', () => {
   for (const entry of [...loaded]) forget(entry);
-  notes.replaceChildren();
+  note([]);
   changed();
   say(t(lang, 'Every file removed.'));
   input.focus();
@@ -247,10 +334,12 @@ for (const type of ['dragenter', 'dragover'])
 document.addEventListener('dragleave', (event) => {
   if (!event.relatedTarget) zone.classList.remove('over');
 });
-document.addEventListener('drop', async (event) => {
+document.addEventListener('drop', (event) => {
   event.preventDefault();
   zone.classList.remove('over');
-  load(await dropped(event.dataTransfer));
+  dropped(event.dataTransfer)
+    .then(({ files, unread }) => load(files, unread))
+    .catch((error) => note([errorText(lang, error)]));
 });
 
 // Every word of the page in `lang`: the page's own, and each card and merge

@@ -2,7 +2,7 @@
 // the other D88 files; each group's picks and order (the first dump is the
 // base), d88merge's report or its error, and the merged file's card beside it.
 import { download, element } from './dom.js';
-import { keptOrder, mergeGroups } from './merge_groups.js';
+import { mergeGroups, nextPicks } from './merge_groups.js';
 import { errorText, t, tn } from './words.js';
 
 const OTHER = 'other';
@@ -76,7 +76,12 @@ export function mergingPanel(section, { language, entries, merge, merged, orphan
   }
 
   // Merges the group's picks in its order, or the dumps `names` in theirs.
-  async function runMerge(group, names = group.order.filter((name) => !group.dropped.has(name))) {
+  // The Merge button keeps the focus while it works (a disabled button
+  // would drop it to the page's top); then the focus goes to the report,
+  // or stays on Merge when d88merge refuses. `focus` is false for a merge
+  // run again to relabel it.
+  async function runMerge(group, names = group.order.filter((name) => !group.dropped.has(name)), focus = true) {
+    if (group.running) return;
     const byName = new Map(entries().map((entry) => [entry.name, entry]));
     const chosen = names.filter((name) => byName.has(name)).map((name) => byName.get(name));
     group.result.replaceChildren();
@@ -86,13 +91,15 @@ export function mergingPanel(section, { language, entries, merge, merged, orphan
       group.result.append(element('p', { class: 'error', role: 'alert' }, [t(language(), 'Pick at least one dump to merge.')]));
       return;
     }
-    group.button.disabled = true;
+    group.running = true;
+    group.button.setAttribute('aria-disabled', 'true');
     group.result.append(element('p', { class: 'working' }, [t(language(), 'Merging…')]));
     group.ran = chosen.map((entry) => entry.name);
     try {
       const { run, name } = await merge(chosen);
       group.result.replaceChildren();
-      if (run.report) group.result.append(reportText(language(), run.report, group.key));
+      const report = run.report ? reportText(language(), run.report, group.key) : null;
+      if (report) group.result.append(report);
       if (run.error !== null) group.result.append(element('p', { class: 'error merge-error', role: 'alert' }, [run.error]));
       const old = group.last;
       group.last = null;
@@ -102,10 +109,12 @@ export function mergingPanel(section, { language, entries, merge, merged, orphan
         group.save.textContent = t(language(), 'Download {0}', name);
       }
       merged(group.last, group.slot, old);
+      if (focus && run.bytes !== null && report && group.button === document.activeElement) report.focus();
     } catch (error) {
       group.result.replaceChildren(element('p', { class: 'error', role: 'alert' }, [errorText(language(), error)]));
     } finally {
-      group.button.disabled = false;
+      group.running = false;
+      group.button.removeAttribute('aria-disabled');
     }
   }
 
@@ -128,11 +137,19 @@ export function mergingPanel(section, { language, entries, merge, merged, orphan
       group.heading,
       group.hint ?? '',
       group.dumps,
-      element('p', { class: 'actions' }, [group.button, ' ', group.save]),
+      element('p', { class: 'actions' }, [group.button]),
       group.result,
+      element('p', { class: 'actions' }, [group.save]),
       group.slot,
     ]);
     return group;
+  }
+
+  // The names of the dumps in a group of one disk, which a merge can mend.
+  function grouped() {
+    const names = new Set();
+    for (const [key, group] of groups) if (key !== OTHER) for (const name of group.order) names.add(name);
+    return names;
   }
 
   // Keeps each group's picks and the order the user gave it; a group that
@@ -150,10 +167,7 @@ export function mergingPanel(section, { language, entries, merge, merged, orphan
     for (const { key, dumps, picked } of wanted) {
       const group = groups.get(key) ?? newGroup(key);
       groups.set(key, group);
-      const added = dumps.filter((name) => !group.order.includes(name));
-      group.order = group.touched ? keptOrder(group.order, dumps) : dumps;
-      for (const name of [...group.dropped]) if (!dumps.includes(name)) group.dropped.delete(name);
-      for (const name of added) if (!picked.includes(name)) group.dropped.add(name);
+      Object.assign(group, nextPicks(group, { dumps, picked }));
       group.heading.textContent =
         key === OTHER
           ? t(language(), 'Other D88 files: {0}', dumps.length)
@@ -180,7 +194,18 @@ export function mergingPanel(section, { language, entries, merge, merged, orphan
     }
     update();
     for (const group of groups.values())
-      if (group.ran) runMerge(group, group.ran);
+      if (group.ran) runMerge(group, group.ran, false);
+  }
+
+  // Files shown under new names (`renamed`: old name -> new) keep their
+  // place, their pick and their part in the last merge.
+  function rename(renamed) {
+    const to = (name) => renamed.get(name) ?? name;
+    for (const group of groups.values()) {
+      group.order = group.order.map(to);
+      group.dropped = new Set([...group.dropped].map(to));
+      if (group.ran) group.ran = group.ran.map(to);
+    }
   }
   // A merged file taken out of the page leaves its group's download too, so
   // that its bytes are held nowhere.
@@ -193,5 +218,5 @@ export function mergingPanel(section, { language, entries, merge, merged, orphan
       }
   }
 
-  return { update, forget, relabel };
+  return { update, forget, relabel, rename, grouped };
 }

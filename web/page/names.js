@@ -2,16 +2,22 @@
 // of one disk from two archives often do), and the shown name must tell them
 // apart in the card, the merge report and every download.
 
-// The name `name` shows under when the names in `taken` are in use: the name
-// itself when free, else the folder path it was dropped with, else
-// "NAME (2)", "NAME (3)", ...
-export function shownName(name, path, taken) {
-  if (!taken.has(name)) return name;
-  if (path && path !== name && !taken.has(path)) return path;
-  for (let k = 2; ; ++k) {
-    const candidate = `${name} (${k})`;
-    if (!taken.has(candidate)) return candidate;
-  }
+// The names the files `files` ({name as chosen, path: the folder path it
+// came with, or ''}, in load order) show under: its own name while no other
+// file has it; where several have it, each its folder path ("2023/a1.d88",
+// "2024/a1.d88"), and one that came without a path its name, then
+// "NAME (2)", "NAME (3)", ... An earlier file keeps its name but for taking
+// its path once a file of its name comes.
+export function shownNames(files) {
+  const count = new Map();
+  for (const { name } of files) count.set(name, (count.get(name) ?? 0) + 1);
+  const taken = new Set();
+  return files.map(({ name, path }) => {
+    let shown = count.get(name) > 1 && path && path !== name ? path : name;
+    for (let k = 2; taken.has(shown); ++k) shown = `${name} (${k})`;
+    taken.add(shown);
+    return shown;
+  });
 }
 
 export function sameBytes(a, b) {
@@ -36,8 +42,8 @@ export function sameContents(a, b) {
   return a.bytes.length === b.bytes.length && print(a) === print(b) && sameBytes(a.bytes, b.bytes);
 }
 
-// The loaded file that `file` ({name, bytes, fingerprint}) repeats: the same
-// name as it was chosen and the same bytes. Such a file is not loaded twice.
+// The loaded file whose bytes `file` ({bytes, fingerprint}) holds, under
+// any name: such a file is not loaded twice.
 export function repeatOf(file, loaded) {
-  return loaded.find((other) => other.baseName === file.name && sameContents(other, file));
+  return loaded.find((other) => sameContents(other, file));
 }

@@ -33,39 +33,62 @@ function legend(key, lang) {
 
 // The box that tells the pointed or focused cell in full, floating beside it.
 // The cell's own label says the same to a screen reader, so the box is
-// hidden from one: each cell is heard once.
+// hidden from one: each cell is heard once. The box follows its cell and
+// hides while the cell is out of sight: scrolled away, under the page's
+// bar, or folded away with its card or image.
+const showing = new Set();  // the place() of every box now shown
+
+// Hides each box whose cell is gone from the page (its card removed), so
+// that nothing holds the cell, its map or its card.
+export function settleBoxes() {
+  for (const place of [...showing]) place();
+}
+
 function detailsBox() {
   const box = element('div', { class: 'cell-details', 'aria-hidden': 'true', hidden: true });
   let shown = null;
   const place = () => {
     if (!shown) return;
-    const at = besideCell(shown.getBoundingClientRect(), box.getBoundingClientRect(), {
-      width: document.documentElement.clientWidth,
-      height: document.documentElement.clientHeight,
-    });
+    if (!shown.isConnected) {
+      hide(shown);
+      return;
+    }
+    const cell = shown.getBoundingClientRect();
+    const bar = document.getElementById('load');
+    const top = bar && getComputedStyle(bar).position === 'sticky' ? bar.getBoundingClientRect().bottom : 0;
+    const viewport = { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
+    const inSight = cell.width > 0 && cell.bottom > top && cell.top < viewport.height;
+    box.hidden = !inSight;
+    if (!inSight) return;
+    const at = besideCell(cell, box.getBoundingClientRect(), viewport);
     box.style.left = `${at.left}px`;
     box.style.top = `${at.top}px`;
   };
   const follow = () => place();
+  const listen = (on) => {
+    const method = on ? 'addEventListener' : 'removeEventListener';
+    window[method]('scroll', follow, { passive: true });
+    window[method]('resize', follow);
+    // A card or an image folding away fires toggle, which does not bubble.
+    document[method]('toggle', follow, true);
+    if (on) showing.add(place);
+    else showing.delete(place);
+  };
+  function hide(cell) {
+    if (shown !== cell) return;
+    shown = null;
+    box.hidden = true;
+    listen(false);
+  }
   return {
     box,
     show(cell, lines) {
       box.replaceChildren(...lines.flatMap((line, i) => (i ? [element('br'), line] : [line])));
-      box.hidden = false;
-      if (!shown) {
-        window.addEventListener('scroll', follow, { passive: true });
-        window.addEventListener('resize', follow);
-      }
+      if (!shown) listen(true);
       shown = cell;
       place();
     },
-    hide(cell) {
-      if (shown !== cell) return;
-      shown = null;
-      box.hidden = true;
-      window.removeEventListener('scroll', follow);
-      window.removeEventListener('resize', follow);
-    },
+    hide,
   };
 }
 
@@ -83,24 +106,23 @@ function headTable(image, h, lang) {
   return grid;
 }
 
+// The map of `image`. The cells' pointer and focus are heard by the map as
+// a whole, not by each of its thousands of cells.
 export function sectorMap(image, lang) {
   const details = detailsBox();
   const grids = [0, 1].map((h) => headTable(image, h, lang));
   const bodies = grids.map((grid) => grid.appendChild(element('tbody')));
   const cells = [];  // a row per cylinder: R 1-16 of head 0, then of head 1
-  const linesOf = (cell) => cell.details.map((k) => image.map.lines[k]);
+  const lines = new Map();  // cell -> its lines of details
   for (const row of image.map.rows) {
     const rowCells = [];
     for (const h of [0, 1]) {
       const tr = element('tr', {}, [element('th', { scope: 'row' }, [String(row.c)])]);
       for (const cell of row.heads[h]) {
         const td = element('td', { class: cellClasses(cell).join(' '), role: 'gridcell', tabindex: '-1' }, [cell.mark]);
-        const lines = linesOf(cell);
-        td.setAttribute('aria-label', lines.join('; '));
-        td.addEventListener('mouseenter', () => details.show(td, lines));
-        td.addEventListener('focus', () => details.show(td, lines));
-        td.addEventListener('mouseleave', () => document.activeElement !== td && details.hide(td));
-        td.addEventListener('blur', () => details.hide(td));
+        const said = cell.details.map((k) => image.map.lines[k]);
+        td.setAttribute('aria-label', said.join('; '));
+        lines.set(td, said);
         rowCells.push(td);
         tr.append(td);
       }
@@ -111,6 +133,11 @@ export function sectorMap(image, lang) {
   // One tab stop for the whole map; the arrow keys cross from head 0 to head 1.
   if (cells.length > 0) cells[0][0].tabIndex = 0;
   const heads = element('div', { class: 'map-heads' }, grids);
+  const cellAt = (target) => (lines.has(target) ? target : null);
+  heads.addEventListener('mouseover', ({ target }) => cellAt(target) && details.show(target, lines.get(target)));
+  heads.addEventListener('focusin', ({ target }) => cellAt(target) && details.show(target, lines.get(target)));
+  heads.addEventListener('mouseout', ({ target }) => cellAt(target) && document.activeElement !== target && details.hide(target));
+  heads.addEventListener('focusout', ({ target }) => cellAt(target) && details.hide(target));
   heads.addEventListener('keydown', (event) => {
     const moves = { ArrowLeft: [0, -1], ArrowRight: [0, 1], ArrowUp: [-1, 0], ArrowDown: [1, 0], Home: [0, -99], End: [0, 99] };
     const move = moves[event.key];
@@ -125,5 +152,6 @@ export function sectorMap(image, lang) {
     cells[ny][nx].tabIndex = 0;
     cells[ny][nx].focus();
   });
-  return element('div', { class: 'map-block' }, [heads, details.box, legend(image.map.key, lang)]);
+  const block = element('div', { class: 'map-block' }, [heads, details.box, legend(image.map.key, lang)]);
+  return block;
 }

@@ -2,7 +2,7 @@
 // module's views of reports cut down to the fields the grouping reads.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { keptOrder, mergeGroups } from '../page/merge_groups.js';
+import { keptOrder, mergeGroups, nextPicks } from '../page/merge_groups.js';
 
 // A view of images, each given as [disk or null, files cut whole, files
 // not]: the module counts a file complete with read errors among the latter.
@@ -88,4 +88,19 @@ test("the user's order stays, the group's new dumps follow in the default order"
   ];
   for (const [previous, defaults, expected] of cases)
     assert.deepEqual(keptOrder(previous, defaults), expected, `${previous} then ${defaults}`);
+});
+
+test('after a change the picks are the user\'s, a new dump\'s its default, and all defaults once a dump is gone', () => {
+  const cases = [
+    // [what, previous {order, dropped, touched}, wanted {dumps, picked}, expected {order, dropped}]
+    ['a new dump, the user\'s untick kept', [['a', 'b'], ['b'], false], [['a', 'b', 'c'], ['a', 'b']], [['a', 'b', 'c'], ['b', 'c']]],
+    ['a new dump picked by default', [['a', 'b'], ['b'], false], [['a', 'c', 'b'], ['a', 'c', 'b']], [['a', 'c', 'b'], ['b']]],
+    ['a dump gone: the defaults again', [['a', 'copy', 'b'], ['a'], false], [['a', 'b'], ['a', 'b']], [['a', 'b'], []]],
+    ['a dump gone: the user\'s order stays', [['b', 'x', 'a'], [], true], [['a', 'b'], ['a']], [['b', 'a'], ['b']]],
+    ['a new group', [[], [], false], [['a', 'b'], ['a']], [['a', 'b'], ['b']]],
+  ];
+  for (const [what, [order, dropped, touched], [dumps, picked], [expectedOrder, expectedDropped]] of cases) {
+    const next = nextPicks({ order, dropped: new Set(dropped), touched }, { dumps, picked });
+    assert.deepEqual({ order: next.order, dropped: [...next.dropped] }, { order: expectedOrder, dropped: expectedDropped }, what);
+  }
 });

@@ -1,34 +1,35 @@
 // The names loaded files show under, and which file repeats a loaded one.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { fingerprint, repeatOf, sameContents, shownName } from '../page/names.js';
+import { fingerprint, repeatOf, sameContents, shownNames } from '../page/names.js';
 
-test('a name already taken shows with its folder path, else with a number', () => {
+test('files named alike show their folder paths, each of them, else a number', () => {
   const cases = [
-    ['a1.d88', '', [], 'a1.d88'],
-    ['a1.d88', 'dumps/a1.d88', [], 'a1.d88'],
-    ['a1.d88', '', ['a1.d88'], 'a1.d88 (2)'],
-    ['a1.d88', 'a1.d88', ['a1.d88'], 'a1.d88 (2)'],
-    ['a1.d88', 'other/a1.d88', ['a1.d88'], 'other/a1.d88'],
-    ['a1.d88', 'other/a1.d88', ['a1.d88', 'other/a1.d88'], 'a1.d88 (2)'],
-    ['a1.d88', '', ['a1.d88', 'a1.d88 (2)', 'a1.d88 (3)'], 'a1.d88 (4)'],
-    ['a1.d88', '', ['a1.d88', 'a1.d88 (3)'], 'a1.d88 (2)'],
+    ['alone', [['a1.d88', '']], ['a1.d88']],
+    ['alone, from a folder', [['a1.d88', 'dumps/a1.d88']], ['a1.d88']],
+    ['twice from the chooser', [['a1.d88', ''], ['a1.d88', '']], ['a1.d88', 'a1.d88 (2)']],
+    ['a path that is the name', [['a1.d88', ''], ['a1.d88', 'a1.d88']], ['a1.d88', 'a1.d88 (2)']],
+    ['from two folders: both show theirs', [['a1.d88', '2023/a1.d88'], ['a1.d88', '2024/a1.d88']], ['2023/a1.d88', '2024/a1.d88']],
+    ['a folder and the chooser', [['a1.d88', ''], ['a1.d88', 'other/a1.d88']], ['a1.d88', 'other/a1.d88']],
+    ['one path twice', [['a1.d88', 'other/a1.d88'], ['a1.d88', 'other/a1.d88']], ['other/a1.d88', 'a1.d88 (2)']],
+    ['numbers in turn', [['a1.d88', ''], ['a1.d88', ''], ['a1.d88', ''], ['b.d88', '']], ['a1.d88', 'a1.d88 (2)', 'a1.d88 (3)', 'b.d88']],
+    ['a number that is taken', [['a1.d88 (2)', ''], ['a1.d88', ''], ['a1.d88', '']], ['a1.d88 (2)', 'a1.d88', 'a1.d88 (3)']],
   ];
-  for (const [name, path, taken, expected] of cases)
-    assert.equal(shownName(name, path, new Set(taken)), expected, `${name} from "${path}" beside ${taken}`);
+  for (const [what, files, expected] of cases)
+    assert.deepEqual(shownNames(files.map(([name, path]) => ({ name, path }))), expected, what);
 });
 
-test('a file repeats a loaded one only with the same name and the same bytes', () => {
+test('a file repeats a loaded one when it holds the same bytes, whatever its name', () => {
   const loaded = [
-    { baseName: 'a1.d88', name: 'a1.d88', bytes: Uint8Array.of(1, 2, 3) },
-    { baseName: 'a1.d88', name: 'a1.d88 (2)', bytes: Uint8Array.of(1, 2, 4) },
+    { name: 'a1.d88', bytes: Uint8Array.of(1, 2, 3) },
+    { name: 'a1.d88 (2)', bytes: Uint8Array.of(1, 2, 4) },
   ];
   const cases = [
     [{ name: 'a1.d88', bytes: Uint8Array.of(1, 2, 3) }, 'a1.d88'],
     [{ name: 'a1.d88', bytes: Uint8Array.of(1, 2, 4) }, 'a1.d88 (2)'],
     [{ name: 'a1.d88', bytes: Uint8Array.of(1, 2) }, undefined],
     [{ name: 'a1.d88', bytes: Uint8Array.of(1, 2, 3, 0) }, undefined],
-    [{ name: 'copy.d88', bytes: Uint8Array.of(1, 2, 3) }, undefined],
+    [{ name: 'b_dump1 - コピー.d88', bytes: Uint8Array.of(1, 2, 3) }, 'a1.d88'],
   ];
   for (const [file, expected] of cases)
     assert.equal(repeatOf(file, loaded)?.name, expected, `${file.name} of ${file.bytes.length} bytes`);

@@ -82,7 +82,6 @@ const FILES = [
   { name: 'a1.d88', shows: 'damaged, 256 of 512 bytes readable', cuts: true },
   { name: 'a2.d88', shows: 'recognised as Disk A', cuts: true },
   { name: 'notes.txt', shows: 'no D88 image', cuts: false },
-  { name: 'copy.d88', shows: 'recognised as Disk A', cuts: true },
   { name: 'b1.d88', shows: 'recognised as Disk B', cuts: true },
   { name: 'twice.d88', shows: 'image 1: offset 348576', cuts: true },
 ];
@@ -90,7 +89,6 @@ const FILES = [
 // Dumps of the Disk A group that d88merge refuses to merge together.
 const MERGE_ERRORS = [
   ['a1.d88', 'twice.d88'],  // image counts differ
-  ['a1.d88', 'copy.d88'],   // the same bytes twice
 ];
 
 function makeInputs() {
@@ -222,13 +220,16 @@ test('the page forbids connections and shows its version', async () => {
   assert.ok((await page.$eval('footer', (f) => f.textContent)).includes(version), `the footer shows version ${version}`);
 });
 
-test('files load through the one file input; one over 1 GiB is refused unread', async () => {
-  assert.equal((await page.$$('input[type=file]')).length, 1, 'the page has one file input');
+test('files load through the file chooser; one over 1 GiB is refused unread, a copy under another name is not loaded', async () => {
+  assert.deepEqual(await page.$$eval('input[type=file]', (inputs) => inputs.map((i) => [i.id, i.multiple, i.webkitdirectory])),
+    [['files', true, false], ['folder', true, true]], 'a chooser of files and one of a folder');
   const input = await page.$('input[type=file]');
-  await input.uploadFile(...[...FILES.map((f) => f.name), 'huge.d88'].map((f) => join(inputs, f)));
+  await input.uploadFile(...[...FILES.map((f) => f.name), 'copy.d88', 'huge.d88'].map((f) => join(inputs, f)));
   for (const file of FILES) await page.waitForSelector(`[data-file="${file.name}"] [data-action="text"]`);
-  assert.ok((await page.$eval('#refused', (r) => r.textContent)).includes('huge.d88 is larger than 1 GiB'));
+  assert.equal(await page.$eval('#refused', (r) => r.textContent),
+    'copy.d88 holds the same bytes as a1.d88; huge.d88 is larger than 1 GiB and was not read.', 'the notes in one line');
   assert.equal(await page.$('[data-file="huge.d88"]'), null, 'the refused file gets no card');
+  assert.equal(await page.$('[data-file="copy.d88"]'), null, 'nor the copy');
 });
 
 test("each file's card, inspect, text and zip are the tools'", async (t) => {
@@ -269,15 +270,23 @@ test("each file's card, inspect, text and zip are the tools'", async (t) => {
 });
 
 // The card's first line from d88info --brief: "Disk A: 5 of 7 ..." reads
-// "Disk A (5 of 7 ...)" there.
+// "Disk A (5 of 7 ...)" there, and a run of images alike once, "Disk B × 64
+// (12 of 12 files complete each)".
 function summaryFromBrief(brief) {
   const verdicts = brief.trim().split('\n').map((line) => line.replace(/^.*?: image \d+: /, ''));
   if (verdicts.length === 1 && verdicts[0].endsWith(': no images')) return 'no D88 image';
-  const said = verdicts.map((v) => {
-    const at = v.indexOf(': ');
-    return `${v.slice(0, at)} (${v.slice(at + 2)})`;
+  const runs = [];
+  for (const verdict of verdicts)
+    if (runs.length > 0 && runs.at(-1).verdict === verdict) ++runs.at(-1).count;
+    else runs.push({ verdict, count: 1 });
+  const said = runs.map(({ verdict, count }) => {
+    const at = verdict.indexOf(': ');
+    const [what, words] = [verdict.slice(0, at), verdict.slice(at + 2)];
+    if (count === 1) return `${what} (${words})`;
+    return /^Disk|^Utility/.test(what) ? `${what} × ${count} (${words} each)` : `${what} (${words}) × ${count}`;
   });
-  return `${said.length} image${said.length === 1 ? '' : 's'}: ${said.join(', ')}`;
+  if (runs.length === 1 && verdicts.length > 1) return said[0];
+  return `${verdicts.length} image${verdicts.length === 1 ? '' : 's'}: ${said.join(', ')}`;
 }
 
 test("a card's words are the text report's", async (t) => {
@@ -378,10 +387,10 @@ async function mergeThrough(disk, picked, on = page) {
 test("the merge panel groups the dumps by disk, the most complete first, picking what d88merge takes together", async () => {
   assert.deepEqual(await page.$$eval('[data-merge-group]', (gs) => gs.map((g) => g.dataset.mergeGroup)), ['Disk A', 'other'],
     'a group for Disk A, none for the lone Disk B dump, and the other D88 files');
-  assert.deepEqual(await groupDumps('Disk A'), [['a1.d88', true], ['a2.d88', true], ['twice.d88', false], ['copy.d88', false]],
-    'a1.d88 holds more complete files than a2.d88; twice.d88 has two images and copy.d88 the bytes of a1.d88');
+  assert.deepEqual(await groupDumps('Disk A'), [['a1.d88', true], ['a2.d88', true], ['twice.d88', false]],
+    'a1.d88 holds more complete files than a2.d88; twice.d88 has two images');
   assert.deepEqual(await groupDumps('other'), [['sample.d88', false]], 'the other D88 files, for the user to pick from');
-  assert.equal(await page.$eval(`${group('Disk A')} h3`, (h) => h.textContent), 'Disk A: 4 dumps');
+  assert.equal(await page.$eval(`${group('Disk A')} h3`, (h) => h.textContent), 'Disk A: 3 dumps');
 });
 
 test("merging the Disk A group as it stands gives d88merge's report and file, and the merged file's card beside the group", async () => {
@@ -403,7 +412,7 @@ test("merging the Disk A group as it stands gives d88merge's report and file, an
     assertSameBytes(Buffer.from(text, 'utf8'), native('d88info', ['--tracks', '--map', 'a1-merged.d88'], inputs).stdout,
       "the merged file's card reports on d88merge's file");
     assert.equal(await page.$eval('#status', (s) => s.textContent), 'a1-merged.d88 is ready: its card is below the group.');
-    assert.deepEqual((await groupDumps('Disk A')).map(([name]) => name), ['a1.d88', 'a2.d88', 'twice.d88', 'copy.d88'],
+    assert.deepEqual((await groupDumps('Disk A')).map(([name]) => name), ['a1.d88', 'a2.d88', 'twice.d88'],
       'the merged file is no dump of the group');
   } finally {
     rmSync(join(inputs, 'a1-merged.d88'));
@@ -437,19 +446,21 @@ test("d88merge's refusals show as its errors, with nothing to download", async (
       assert.equal(await page.$(`${group('Disk A')} [data-file$="-merged.d88"]`), null, 'and no merged card');
     });
   }
-  // Dumps of two disks are never in one group; the interface still says why it refuses them.
-  await t.test('a1.d88 and b1.d88 through window.d88cut.merge', async () => {
-    const names = ['a1.d88', 'b1.d88'];
-    const run = await page.evaluate(
-      (names, contents) =>
-        window.d88cut.merge(names.map((name, i) => ({ name, bytes: Uint8Array.from(atob(contents[i]), (c) => c.charCodeAt(0)) }))),
-      names,
-      names.map((name) => readFileSync(join(inputs, name)).toString('base64')),
-    );
-    const refused = native('d88merge', ['-o', 'a1-merged.d88', ...names], inputs);
-    assert.equal(refused.status, 1, 'd88merge refuses');
-    assert.deepEqual([run.status, run.error, run.bytes], [1, refused.stderr.toString(), null]);
-  });
+  // Dumps of two disks, or one dump twice, are never in one group; the
+  // interface still says why it refuses them.
+  for (const names of [['a1.d88', 'b1.d88'], ['a1.d88', 'copy.d88']]) {
+    await t.test(`${names.join(' and ')} through window.d88cut.merge`, async () => {
+      const run = await page.evaluate(
+        (names, contents) =>
+          window.d88cut.merge(names.map((name, i) => ({ name, bytes: Uint8Array.from(atob(contents[i]), (c) => c.charCodeAt(0)) }))),
+        names,
+        names.map((name) => readFileSync(join(inputs, name)).toString('base64')),
+      );
+      const refused = native('d88merge', ['-o', 'a1-merged.d88', ...names], inputs);
+      assert.equal(refused.status, 1, 'd88merge refuses');
+      assert.deepEqual([run.status, run.error, run.bytes], [1, refused.stderr.toString(), null]);
+    });
+  }
 });
 
 // d88info --brief's lines for the files `names` in `cwd`.
@@ -486,18 +497,28 @@ test("the overview has a row per image of every file, in d88info --brief's words
     `#${await page.$eval('[data-file="twice.d88"]', (c) => c.id)}`, "a row links to its file's card");
 });
 
-test('the overview sorts by each column, both ways', async () => {
+test('the overview sorts by each column, both ways: the files by how complete, the condition from the worst', async () => {
   const collator = new Intl.Collator('en', { numeric: true });
   const column = async (key) => {
     await press(`[data-overview] [data-sort="${key}"]`);
     return page.$$eval('[data-overview] tbody tr', (rows, key) => {
       const index = { file: 0, image: 1, what: 2, verdict: 3 }[key];
-      return rows.map((row) => row.cells[index].textContent);
+      return rows.map((row) => (key === 'condition' ? row.cells[4].dataset.condition : row.cells[index].textContent));
     }, key);
   };
-  for (const key of ['file', 'image', 'what', 'verdict']) {
+  const complete = (words) => {
+    const [, whole, of] = /^(\d+) of (\d+)/.exec(words) ?? [];
+    return of ? whole / of : -1;
+  };
+  const conditions = ['unusable', 'other', 'mend', 'mend-group', 'whole'];
+  const orders = {
+    image: (a, b) => Number(a || -1) - Number(b || -1),
+    verdict: (a, b) => complete(a) - complete(b),
+    condition: (a, b) => conditions.indexOf(a) - conditions.indexOf(b),
+  };
+  for (const key of ['file', 'image', 'what', 'verdict', 'condition']) {
     const up = await column(key);
-    const order = key === 'image' ? (a, b) => Number(a || -1) - Number(b || -1) : (a, b) => collator.compare(a, b);
+    const order = orders[key] ?? ((a, b) => collator.compare(a, b));
     assert.deepEqual(up, [...up].sort(order), `${key} ascending`);
     assert.equal(await page.$eval(`[data-overview] th[data-column="${key}"]`, (th) => th.getAttribute('aria-sort')), 'ascending');
     const down = await column(key);
@@ -539,7 +560,27 @@ test('with more than three files the cards start closed to a line of what the fi
   images.slice(1).forEach((image, i) => assert.ok(image.summary.includes(sampleBriefs[i + 1]), image.summary));
 });
 
+test('a closed card holds no map: its maps are drawn when it opens and dropped when it closes', async () => {
+  const maps = () => page.$eval('[data-file="sample.d88"]', (card) => card.querySelectorAll('.map-block').length);
+  const toggle = (open) =>
+    page.$eval('[data-file="sample.d88"] > details', (details, open) => {
+      details.open = open;
+      return new Promise((resolve) => details.addEventListener('toggle', () => setTimeout(resolve), { once: true }));
+    }, open);
+  assert.equal(await maps(), 0, 'closed');
+  await toggle(true);
+  assert.equal(await maps(), 1, 'opened: the map of its open image');
+  await page.$eval('[data-file="sample.d88"] details.image:nth-of-type(2)', (image) => {
+    image.open = true;
+    return new Promise((resolve) => image.addEventListener('toggle', () => setTimeout(resolve), { once: true }));
+  });
+  assert.equal(await maps(), 2, 'an image opened: its map too');
+  await toggle(false);
+  assert.equal(await maps(), 0, 'closed again: none');
+});
+
 test("the map colours each cell by its file or its sector's state", async () => {
+  await press('[data-row-file="a1.d88"] a');  // opens the closed card
   // The file letters of the key, in order: a is the first file.
   const cells = await page.$$eval('[data-file="a1.d88"] .cell', (cells) =>
     cells.map((cell) => ({ mark: cell.textContent, classes: [...cell.classList] })),
@@ -694,6 +735,9 @@ test('at 360 px head 1 stands below head 0 and no map scrolls sideways', async (
 });
 
 test('every map letter has 4.5:1 against its cell, every ring and focus outline 3:1, in both schemes', async () => {
+  // Every card open, so that every kind of cell is drawn.
+  await page.$$eval('.card > details', (cards) => cards.forEach((details) => { details.open = true; }));
+  await page.waitForFunction(() => document.querySelectorAll('[data-file="b1.d88"] .map-block').length > 0);
   for (const scheme of ['light', 'dark']) {
     await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
     const cells = await mapColours(page);
@@ -1039,7 +1083,7 @@ const shownText = (tab) =>
 // The Latin words of `text` that are not names the tools keep in every
 // language: files, disks, images' own names, tools, the format, the
 // languages' own names, the report's marks, tags, hex bytes, cut names and
-// the acronyms Japanese writes as they are (CRC, MFM, FM, ID).
+// the acronyms Japanese writes as they are (CRC, CSV, MFM, FM, ID).
 function englishWords(text, fileNames) {
   let rest = text;
   for (const name of fileNames) rest = rest.split(name).join(' ');
@@ -1047,7 +1091,7 @@ function englishWords(text, fileNames) {
     .replace(/^ {4}C +\d+ .*$/gm, ' ')
     .replace(/"[^"\n]*"/g, ' ')
     .replace(/\[[^\]\n]*\]/g, ' ')
-    .replace(/\b(?:Disk [ABC]|Utility Vol\.1|d88cut|d88info|d88merge|D88|English|0x[0-9A-F]+|MUS\d+|DRIVER|GiB|CRC|MFM|FM|ID)\b/g, ' ');
+    .replace(/\b(?:Disk [ABC]|Utility Vol\.1|d88cut|d88info|d88merge|D88|English|0x[0-9A-F]+|MUS\d+|DRIVER|GiB|CRC|CSV|MFM|FM|ID)\b/g, ' ');
   return [...new Set(rest.match(/[A-Za-z]{2,}/g) ?? [])];
 }
 

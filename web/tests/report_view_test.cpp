@@ -79,6 +79,17 @@ std::vector<Case> cases() {
        Tone::Bad},
       {"bytes after the image", trailing, "1 image: Disk C (1 of 1 files complete)", "",
        Tone::Good},
+      {"many images of one disk alike",
+       buildFile({standardDisk('B'), standardDisk('B'), standardDisk('B')}),
+       "Disk B × 3 (12 of 12 files complete each)", "", Tone::Good},
+      {"runs of images alike, said in turn",
+       buildFile({standardDisk('B'), standardDisk('B'), lostDiskA(), standardDisk('B')}),
+       "4 images: Disk B × 2 (12 of 12 files complete each), Disk A (0 of 7 files complete, 7 "
+       "not cut), Disk B (12 of 12 files complete)",
+       "", Tone::Bad},
+      {"images of other disks alike", buildFile({standardDisk(0xE5), standardDisk(0xE5)}),
+       "not recognised (identification byte 0xE5) × 2",
+       "Nothing to cut: no image is Disk A, Disk B, Disk C or Utility Vol.1.", Tone::Neutral},
   };
 }
 
@@ -218,6 +229,18 @@ TEST(ReportView, KeySamplesAreCellsOfTheirMarks) {
   EXPECT_EQ(capital.cell.file, 0);
   EXPECT_TRUE(view.images[0].key[9].cell.stop);
   EXPECT_TRUE(view.images[0].key[0].cell.ident);
+}
+
+TEST(ReportView, TellsAnImageTheFileCutsShort) {
+  Bytes bytes = buildFile({standardDisk('B'), standardDisk('C')});
+  bytes.resize(bytes.size() - 1000);
+  const FileReport report = reportOf(bytes);
+  const ReportView view = reportView("f.d88", report, Language::English);
+  ASSERT_EQ(view.images.size(), 2U);
+  EXPECT_EQ(view.images[0].cutShort, "");
+  const std::uint32_t size = report.images[1].diskSize;
+  EXPECT_EQ(view.images[1].cutShort, "cut short: " + std::to_string(size - 1000) + " of its " +
+                                         std::to_string(size) + " bytes in the file");
 }
 
 TEST(ReportView, SpeaksTheLanguageAsked) {
