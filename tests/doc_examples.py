@@ -28,15 +28,26 @@ def unroff(line):
     return line
 
 
+def unfinished(command):
+    """Whether a shell command goes on on the next line: it ends in a pipe
+    or a backslash, or a quote of it is still open."""
+    return command.endswith(("|", "\\")) or command.count("'") % 2 == 1
+
+
 def man_examples(path):
-    """(command, expected lines) of every "$ " line between .nf and .fi."""
+    """(command, expected lines) of every "$ " line between .nf and .fi; a
+    command too long for one line goes on on the lines after it."""
     examples, inside = [], False
     with open(path, encoding="utf-8") as f:
         for line in f.read().splitlines():
             if line == ".nf":
                 inside, current = True, None
             elif line == ".fi":
+                if current is not None and not current[1] and unfinished(current[0]):
+                    sys.exit(f"{path}: the example command {current[0]!r} is not finished")
                 inside = False
+            elif inside and current is not None and not current[1] and unfinished(current[0]):
+                examples[-1] = current = (current[0] + "\n" + unroff(line), [])
             elif inside and line.startswith("$ "):
                 current = (unroff(line[2:]), [])
                 examples.append(current)
@@ -110,8 +121,9 @@ def documents(source):
 
 
 def unquoted(command):
-    """The command with its quoted words left empty: a twin greps for the words of its own language."""
-    return re.sub(r"'[^']*'|\"[^\"]*\"", "''", command)
+    """The command with its quoted words left empty (a twin greps for the
+    words of its own language) and on one line (a twin may fold it)."""
+    return re.sub(r"\s*\\?\n\s*", " ", re.sub(r"'[^']*'|\"[^\"]*\"", "''", command))
 
 
 FIGURE = re.compile(r"[0-9][0-9.,\-]*( ?(ns|ms|MiB|KiB|MB|KB|GiB))?")
