@@ -24,18 +24,26 @@ std::string deviceWord(const std::string& path) {
   return word;
 }
 
-// The null device, which is written as /dev/null is, is not among them.
+// The null device, which is written as /dev/null is, is not among them. A
+// port's number is a digit 0 to 9 or, on current Windows, a superscript
+// one, two or three (UTF-8 here).
 bool isDeviceWord(const std::string& word) {
   static const char* const DEVICES[] = {"CON", "PRN", "AUX", "CONIN$", "CONOUT$"};
   if (std::find(std::begin(DEVICES), std::end(DEVICES), word) != std::end(DEVICES)) return true;
-  return word.size() == 4 && (word.compare(0, 3, "COM") == 0 || word.compare(0, 3, "LPT") == 0) &&
-         word[3] >= '1' && word[3] <= '9';
+  if (word.compare(0, 3, "COM") != 0 && word.compare(0, 3, "LPT") != 0) return false;
+  const std::string number = word.substr(3);
+  static const char* const SUPERSCRIPTS[] = {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
+  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
+         std::find(std::begin(SUPERSCRIPTS), std::end(SUPERSCRIPTS), number) !=
+             std::end(SUPERSCRIPTS);
 }
 
 // A colon is a drive's only right after its letter at the start, or after
-// the \\?\ that asks for a path as it is.
+// a prefix that asks for a path as it is (\\?\) or in the device
+// namespace (\\.\), which is taken apart first.
 bool colonOfADrive(const std::string& path, std::size_t colon) {
-  const std::size_t letter = path.rfind("\\\\?\\", 0) == 0 ? 4 : 0;
+  const bool prefixed = path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0;
+  const std::size_t letter = prefixed ? 4 : 0;
   return colon == letter + 1 && std::isalpha(static_cast<unsigned char>(path[letter])) != 0;
 }
 

@@ -1,6 +1,7 @@
 // Names that Windows keeps for itself wherever they stand: devices (CON,
-// NUL, COM1, ... with any extension, in any case) and a colon that starts
-// the name of a stream of a file. Elsewhere every name is a file's.
+// NUL, COM0 to COM9, COM¹ to COM³, LPT likewise, ... with any extension, in
+// any case) and a colon that starts the name of a stream of a file, after a
+// drive's, a \\?\ or \\.\ prefix included. Elsewhere every name is a file's.
 #pragma once
 
 #include <string>

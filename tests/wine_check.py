@@ -321,8 +321,9 @@ def check_out_names(tools, check, inputs):
             problems.append("a file was written")
         check.report(f"d88merge.exe -o {out} is the null device", problems)
 
-    devices = ["CON", "PRN", "AUX"] + [f"COM{n}" for n in range(1, 10)] + \
-              [f"LPT{n}" for n in range(1, 10)]
+    # Current Windows keeps COM0, LPT0 and the superscript numbers too.
+    numbers = [str(n) for n in range(0, 10)] + ["\u00b9", "\u00b2", "\u00b3"]
+    devices = ["CON", "PRN", "AUX"] + [f"COM{n}" for n in numbers] + [f"LPT{n}" for n in numbers]
     # Each name once, in turn as it is, in lower case with an extension, and
     # capitalised in a subfolder with another.
     forms = [lambda d: d, lambda d: d.lower() + ".d88", lambda d: "sub\\" + d.capitalize() + ".Txt"]
@@ -341,6 +342,20 @@ def check_out_names(tools, check, inputs):
     if tree(root) != before:
         problems.append("a file was written")
     check.report("d88merge.exe refuses each device name and a stream's colon", problems)
+
+    # A device path's drive: the colon after \\.\Z is the drive's, not a stream's.
+    drive_path = "\\\\.\\Z:" + os.path.join(here, "device-path.d88").replace("/", "\\")
+    run = tools.wine("d88merge", ["-o", drive_path, "a1.d88", "a2.d88"], here)
+    problems = [] if run.returncode == 0 else [f"exit status {run.returncode}: {run.stderr!r}"]
+    written = os.path.join(here, "device-path.d88")
+    if not os.path.exists(written):
+        problems.append("nothing written")
+    else:
+        with open(written, "rb") as f:
+            if f.read() != merged:
+                problems.append("the file is not the merge")
+        os.remove(written)
+    check.report("d88merge.exe -o \\\\.\\Z:\\...\\x.d88 writes the file", problems)
 
     path = os.path.join(here, "out.d88")
     os.chmod(path, 0o444)
