@@ -1,7 +1,11 @@
-// The temporary file goes with a process that an interrupt ends: SIGINT,
-// SIGTERM, SIGHUP and SIGPIPE (a reader of standard output that went away)
-// on POSIX; Ctrl+C, Ctrl+Break and the console closing on Windows. A process
-// has at most one such file at a time.
+// The temporary file goes with a process that a signal ends: on POSIX every
+// signal from outside whose default action ends the process (SIGINT,
+// SIGTERM, SIGHUP, SIGPIPE from a reader of standard output that went away,
+// SIGQUIT, SIGABRT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
+// on Linux SIGIO, SIGPWR and SIGSTKFLT, and the real-time signals), with SIGXFSZ
+// ignored so that a file too large is a failed write; on Windows Ctrl+C,
+// Ctrl+Break and the console closing. A process has at most one such file
+// at a time.
 #pragma once
 
 #include <string>

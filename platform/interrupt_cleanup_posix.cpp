@@ -16,9 +16,25 @@ namespace {
 std::unique_ptr<char[]> temporaryName;
 volatile std::sig_atomic_t temporaryIsOurs = 0;
 
-// SIGPIPE among them: a tool whose reader went away ends by it, as a Unix
-// tool in a pipeline does, and must not leave its file behind either.
-constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// Every signal whose default action ends the process and that comes from
+// outside it: SIGPIPE among them (a tool whose reader went away ends by it,
+// as a Unix tool in a pipeline does, and must not leave its file behind
+// either), the limits of CPU time and the timers, and each real-time
+// signal. The faults of the program itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGTRAP, SIGSYS) are left to a debugger and a core dump.
+constexpr int INTERRUPTS[] = {
+    SIGINT,  SIGTERM, SIGHUP,    SIGPIPE, SIGQUIT,   SIGABRT,
+    SIGALRM, SIGUSR1, SIGUSR2,   SIGXCPU, SIGVTALRM, SIGPROF,
+#ifdef __linux__  // elsewhere SIGIO is ignored by default, and the others lacking
+    SIGIO,   SIGPWR,  SIGSTKFLT,
+#endif
+};
+
+void watch(int signal, const struct sigaction& handler) {
+  struct sigaction before = {};
+  if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+    sigaction(signal, &handler, nullptr);
+}
 
 // Set while the flag and the file disagree: between creating the file and
 // setting the flag, or renaming it and clearing the flag. An interrupt that
@@ -64,20 +80,22 @@ InterruptsHeld::~InterruptsHeld() {
 
 // A signal that was ignored when the process started (nohup, a background
 // job) stays ignored. The handler stays for every delivery, and a system call
-// it interrupts goes on.
+// it interrupts goes on. SIGXFSZ, which a write past the limit of a file's
+// size raises, is ignored, so that the write fails with EFBIG and the tool
+// says "File too large" as for any failed write.
 void watchInterrupts() {
   static bool watching = false;
   if (watching) return;
   watching = true;
-  struct sigaction watch = {};
-  watch.sa_handler = removeTemporaryAndDie;
-  watch.sa_flags = SA_RESTART;
-  sigemptyset(&watch.sa_mask);
-  for (const int signal : INTERRUPTS) {
-    struct sigaction before = {};
-    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
-      sigaction(signal, &watch, nullptr);
-  }
+  struct sigaction handler = {};
+  handler.sa_handler = removeTemporaryAndDie;
+  handler.sa_flags = SA_RESTART;
+  sigemptyset(&handler.sa_mask);
+  for (const int signal : INTERRUPTS) watch(signal, handler);
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) watch(signal, handler);
+#endif
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void removeOnInterrupt(const std::string& name) {

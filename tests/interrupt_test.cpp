@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,7 +59,12 @@ pid_t startTraced(const char* program, const std::vector<std::string>& args,
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXCPU, SIGALRM, SIGUSR1,
+                           SIGUSR2, SIGVTALRM, SIGABRT})
+    std::signal(signal, SIG_DFL);
+  // No core file of the signals that dump one.
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
   const std::string inject = std::string("inject=write:delay_enter=") + WRITE_DELAY_MICROSECONDS;
   std::vector<std::string> words = {"strace",      "-o", log,    "-e",
                                     "trace=write", "-e", inject, program};
@@ -125,6 +131,24 @@ TEST(Interrupt, SignalDuringAWriteRemovesTheTemporaryFile) {
        "sub/out.d88",
        "sub/.out.d88.d88cut-0.tmp"},
       {SIGTERM, "SIGTERM", D88MERGE_PATH, {"-o", deep, "in.d88"}, deep, deepTemporary},
+      // Ctrl+\, the limits of CPU time, the timers and the user's signals.
+      {SIGQUIT, "SIGQUIT", D88CUT_PATH, {"in.d88"}, "MUS300", ".MUS300.d88cut-0.tmp"},
+      {SIGXCPU, "SIGXCPU", D88CUT_PATH, {"in.d88"}, "MUS300", ".MUS300.d88cut-0.tmp"},
+      {SIGALRM, "SIGALRM", D88CUT_PATH, {"in.d88"}, "MUS300", ".MUS300.d88cut-0.tmp"},
+      {SIGUSR1,
+       "SIGUSR1",
+       D88MERGE_PATH,
+       {"-o", "sub/out.d88", "in.d88"},
+       "sub/out.d88",
+       "sub/.out.d88.d88cut-0.tmp"},
+      {SIGUSR2, "SIGUSR2", D88CUT_PATH, {"in.d88"}, "MUS300", ".MUS300.d88cut-0.tmp"},
+      {SIGVTALRM, "SIGVTALRM", D88CUT_PATH, {"in.d88"}, "MUS300", ".MUS300.d88cut-0.tmp"},
+      {SIGABRT,
+       "SIGABRT",
+       D88MERGE_PATH,
+       {"-o", "sub/out.d88", "in.d88"},
+       "sub/out.d88",
+       "sub/.out.d88.d88cut-0.tmp"},
   };
   const Bytes input = buildImage(standardDisk('C'));
   const Bytes oldFile = {'o', 'l', 'd'};
@@ -171,7 +195,7 @@ TEST(Interrupt, SignalDuringAWriteRemovesTheTemporaryFile) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == cases[i].signal)
         << "wait status " << status;
     EXPECT_NE(readFileText(run.logs.file("strace.log"))
-                  .find(std::string("+++ killed by ") + cases[i].name + " +++"),
+                  .find(std::string("+++ killed by ") + cases[i].name + " "),
               std::string::npos);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(run.dir.path()))
@@ -182,6 +206,40 @@ TEST(Interrupt, SignalDuringAWriteRemovesTheTemporaryFile) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected) << "nothing but the input and the old file";
     EXPECT_EQ(readFileBytes(run.dir.file(cases[i].kept)), oldFile);
+  }
+}
+
+// A write past the limit of a file's size, with SIGXFSZ as the system sets
+// it, which would end the process: a failed write, status 1, the old file
+// kept and no temporary file left.
+TEST(Interrupt, AFileTooLargeIsAFailedWrite) {
+  const struct {
+    std::vector<std::string> args;
+    bool merge;
+    std::string kept;
+    std::string err;
+  } cases[] = {
+      {{"in.d88"}, false, "DRIVER", "error: cannot write DRIVER: File too large\n"},
+      {{"-o", "out.d88", "in.d88"},
+       true,
+       "out.d88",
+       "d88merge: cannot write out.d88: File too large\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kept);
+    ScratchDir dir;
+    ASSERT_TRUE(writeFile(dir.file("in.d88"), buildImage(standardDisk('A'))));
+    ASSERT_TRUE(writeFile(dir.file(c.kept), {'o', 'l', 'd'}));
+    RunOptions limited;
+    limited.fileSizeLimit = 2048;
+    limited.fileSizeSignal = true;
+    const RunResult run =
+        c.merge ? runD88merge(c.args, dir.path(), limited) : runD88cut(c.args, dir.path(), limited);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    EXPECT_EQ(readFileBytes(dir.file(c.kept)), (Bytes{'o', 'l', 'd'}));
+    for (const std::string& name : dir.entries())
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
   }
 }
 

@@ -19,6 +19,7 @@ struct RunOptions {
   // none of them is set otherwise, whatever the tests' own environment holds.
   std::vector<std::string> locale = {};
   std::optional<long> addressSpaceLimit = {};  // RLIMIT_AS in bytes
+  bool fileSizeSignal = false;                 // with fileSizeLimit, SIGXFSZ left at its default
 };
 
 struct RunResult {
