@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "catalog/catalog.h"
-
 #include "d88/positioned_file.h"
 
 namespace {
@@ -27,42 +25,35 @@ bool sameBytes(D88Reader& a, D88Reader& b) {
 
 // A dump that repeats an earlier one: the same file, or else the same bytes.
 bool firstRepeat(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
-                 SameFileTest sameFile, Language language, std::string& reason) {
+                 SameFileTest sameFile, MergeRefusal& refusal) {
   for (std::size_t k = 1; k < names.size(); ++k)
     for (std::size_t j = 0; j < k; ++j)
       if (sameFile(names[j], names[k])) {
-        reason = fillIn(translate(language, "{0} is given twice"), {names[k]});
+        refusal = refusalOf(RefusalKind::GivenTwice, names[k], names[j]);
         return true;
       }
   for (std::size_t k = 1; k < names.size(); ++k)
     for (std::size_t j = 0; j < k; ++j)
       if (sameBytes(readers[j], readers[k])) {
-        reason =
-            fillIn(translate(language, "{0} holds the same bytes as {1}"), {names[k], names[j]});
+        refusal = refusalOf(RefusalKind::SameBytes, names[k], names[j]);
         return true;
       }
   return false;
 }
 
-std::string imagesText(int count, Language language) {
-  return fillIn(
-      translatePlural(language, "{0} image", "{0} images", static_cast<unsigned long long>(count)),
-      {std::to_string(count)});
-}
-
 // Image i of every dump is merged with image i of the others.
 bool paired(const std::vector<std::string>& names, const std::vector<D88Reader>& readers,
-            Language language, std::string& reason) {
+            MergeRefusal& refusal) {
   const int first = readers[0].imageCount();
   if (first == 0) {
-    reason = fillIn(translate(language, "{0} holds no images"), {names[0]});
+    refusal = refusalOf(RefusalKind::NoImages, names[0]);
     return false;
   }
   for (std::size_t k = 1; k < readers.size(); ++k)
     if (readers[k].imageCount() != first) {
-      reason = fillIn(translate(language, "{0} holds {1}, {2} holds {3}"),
-                      {names[k], imagesText(readers[k].imageCount(), language), names[0],
-                       imagesText(first, language)});
+      refusal = refusalOf(RefusalKind::ImageCounts, names[k], names[0]);
+      refusal.count = readers[k].imageCount();
+      refusal.otherCount = first;
       return false;
     }
   return true;
@@ -71,18 +62,18 @@ bool paired(const std::vector<std::string>& names, const std::vector<D88Reader>&
 }  // namespace
 
 bool canMerge(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
-              SameFileTest sameFile, const std::string* out, const std::string& outRefusal,
-              Language language, std::string& reason) {
-  if (firstRepeat(names, readers, sameFile, language, reason)) return false;
-  if (!outRefusal.empty()) {
-    reason = outRefusal;
+              SameFileTest sameFile, const std::string* out, const MergeRefusal* outRefusal,
+              MergeRefusal& refusal) {
+  if (firstRepeat(names, readers, sameFile, refusal)) return false;
+  if (outRefusal != nullptr) {
+    refusal = *outRefusal;
     return false;
   }
   if (out != nullptr && std::any_of(names.begin(), names.end(), [&](const std::string& name) {
         return sameFile(*out, name);
       })) {
-    reason = fillIn(translate(language, "{0} is one of the dumps"), {*out});
+    refusal = refusalOf(RefusalKind::OutIsADump, *out);
     return false;
   }
-  return paired(names, readers, language, reason);
+  return paired(names, readers, refusal);
 }

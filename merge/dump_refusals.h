@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/language.h"
 #include "d88/d88_reader.h"
+#include "merge/merge_refusal.h"
 
 // How a front end tells that two names are one file: d88merge by sameFile
 // (platform/same_file), the page by the name alone.
@@ -16,14 +16,12 @@ using SameFileTest = bool (*)(const std::string& one, const std::string& other);
 
 // Whether the dumps named `names`, opened as `readers`, can be merged into
 // OUT named `out` (nullptr for none). False with the first refusal in
-// `reason`, in this order: a dump that names the same file as an earlier
-// one by `sameFile` ("b.d88 is given twice"), then one that holds exactly
-// an earlier one's bytes ("c.d88 holds the same bytes as b.d88");
-// `outRefusal`, why OUT cannot be written at all, found beforehand (empty
-// when it can); OUT among the dumps by `sameFile` ("OUT is one of the
-// dumps"); a first dump with no images ("a.d88 holds no images"), then one
-// that holds another number of images than the first ("b.d88 holds 2
-// images, a.d88 holds 1 image"), in `language`.
+// `refusal`, in this order: a dump that names the same file as an earlier
+// one by `sameFile` (GivenTwice), then one that holds exactly an earlier
+// one's bytes (SameBytes); `outRefusal`, why OUT cannot be written at all,
+// found beforehand (nullptr when it can); OUT among the dumps by `sameFile`
+// (OutIsADump); a first dump with no images (NoImages), then one that holds
+// another number of images than the first (ImageCounts).
 [[nodiscard]] bool canMerge(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
                             SameFileTest sameFile, const std::string* out,
-                            const std::string& outRefusal, Language language, std::string& reason);
+                            const MergeRefusal* outRefusal, MergeRefusal& refusal);

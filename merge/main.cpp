@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "catalog/system_words.h"
 #include "d88/d88_reader.h"
 #include "frontend/memory_guard.h"
 #include "frontend/tool_arguments.h"
 #include "frontend/tool_language.h"
 #include "frontend/tool_output.h"
 #include "merge/dump_refusals.h"
-#include "merge/merge_report.h"
+#include "merge/merge_json.h"
 #include "merge/merge_run.h"
+#include "merge/merge_text.h"
 #include "merge/out_target.h"
 #include "platform/console.h"
 #include "platform/same_file.h"
@@ -26,7 +26,7 @@ namespace {
 
 const char* usage(Language language) {
   return translate(language,
-                   "Usage: d88merge [-o OUT] DUMP...\n"
+                   "Usage: d88merge [--json] [-o OUT] DUMP...\n"
                    "       d88merge --help | --version\n"
                    "Merges several dumps of the same disks, image i of each with image i of\n"
                    "the others, sector record by sector record: a record that one dump could\n"
@@ -38,6 +38,8 @@ const char* usage(Language language) {
                    "  -o OUT     write the merged D88 file to OUT (never one of the DUMPs, nor\n"
                    "             standard output); a link OUT has the file it leads to\n"
                    "             replaced, a device or FIFO is written straight to\n"
+                   "  --json     the report as one JSON object, for scripts, in the same\n"
+                   "             words in every language\n"
                    "  --help     show this help\n"
                    "  --version  show the version\n"
                    "\n"
@@ -49,6 +51,7 @@ const char* usage(Language language) {
 
 struct Arguments {
   HelpOrVersion asked;
+  bool json = false;
   const std::string* out = nullptr;
   std::vector<std::string> dumps;
 };
@@ -56,7 +59,7 @@ struct Arguments {
 // False, with what is wrong in `wrong`, for a wrong argument list.
 bool parseArguments(const std::vector<std::string>& words, Language language, Arguments& args,
                     std::string& wrong) {
-  const ToolOptions options{{},
+  const ToolOptions options{{{"--json", &args.json}},
                             {{"-o", &args.out, translate(language, "-o is given twice"),
                               translate(language, "-o needs a file")}}};
   if (!readOptions(words, options, language, args.asked, args.dumps, wrong)) return false;
@@ -67,56 +70,65 @@ bool parseArguments(const std::vector<std::string>& words, Language language, Ar
   return true;
 }
 
-// "d88merge: MESSAGE" on standard error; the run then ends with status 1.
-int fail(const std::string& message) {
-  writeError(errorLine(printablePath(message)));
-  return 1;
-}
-
-// Opens every dump; false, with why, at the first that cannot be opened.
-bool openDumps(const std::vector<std::string>& dumps, Language language,
-               std::vector<D88Reader>& readers, MemoryWatch& watch, std::string& reason) {
+// Opens every dump; false, with the refusal in `report`, at the first that
+// cannot be opened.
+bool openDumps(std::vector<D88Reader>& readers, MemoryWatch& watch, MergeReport& report) {
   for (std::size_t k = 0; k < readers.size(); ++k) {
-    watch.path = printablePath(dumps[k]);
-    if (!readers[k].open(dumps[k].c_str())) {
-      reason = fillIn(translate(language, "cannot open {0}: {1}"),
-                      {dumps[k], reasonIn(language, readers[k].openReason())});
+    watch.path = printablePath(report.dumps[k]);
+    if (!readers[k].open(report.dumps[k].c_str())) {
+      report.refused = true;
+      report.refusal = refusalOf(RefusalKind::CannotOpen, report.dumps[k]);
+      report.refusal.reason = readers[k].openReason();
       return false;
     }
   }
   return true;
 }
 
-// Merges the opened dumps into `run` and writes OUT when it is given.
-// Nothing is written when it fails, with why in `reason`.
-bool mergeDumps(const Arguments& args, Language language, std::vector<D88Reader>& readers,
-                MergeRun& run, std::string& reason) {
+bool cannotWrite(const std::string& out, const std::string& reason, MergeReport& report) {
+  report.refused = true;
+  report.refusal = refusalOf(RefusalKind::CannotWrite, out);
+  report.refusal.reason = reason;
+  report.images.clear();
+  return false;
+}
+
+// Merges the opened dumps into `report` and writes OUT when it is given.
+// Nothing is written when it fails, with the refusal in `report`.
+bool mergeDumps(const Arguments& args, std::vector<D88Reader>& readers, MergeReport& report) {
   // Why OUT cannot be written, if it cannot, is told among the refusals, in
   // their order: its reason is all the answer there is.
   OutTarget target;
-  std::string outRefusal;
-  if (args.out != nullptr)
-    static_cast<void>(findOutTarget(*args.out, language, target, outRefusal));
-  if (!canMerge(args.dumps, readers, sameFile, args.out, outRefusal, language, reason))
+  MergeRefusal outRefusal;
+  const bool outWritable = args.out == nullptr || findOutTarget(*args.out, target, outRefusal);
+  if (!canMerge(args.dumps, readers, sameFile, args.out, outWritable ? nullptr : &outRefusal,
+                report.refusal)) {
+    report.refused = true;
     return false;
-
-  const auto cannotWrite = [&] {
-    reason = fillIn(translate(language, "cannot write {0}: {1}"),
-                    {*args.out, reasonIn(language, reason)});
-    return false;
-  };
+  }
   OutFile out;
-  if (args.out != nullptr && !out.create(target, reason)) return cannotWrite();
-  std::vector<std::string> shownDumps;
-  for (const std::string& dump : args.dumps) shownDumps.push_back(printablePath(dump));
+  std::string reason;
+  if (args.out != nullptr && !out.create(target, reason))
+    return cannotWrite(*args.out, reason, report);
   const auto write = [&](const std::vector<unsigned char>& bytes) {
     if (args.out != nullptr) out.write(bytes.data(), bytes.size());
   };
-  if (!mergeImages(readers, shownDumps, language, write, run, reason)) return false;
+  if (!mergeImages(readers, write, report)) return false;
   if (args.out == nullptr) return true;
-  if (!out.commit(reason)) return cannotWrite();
-  run.report += wroteLine(printablePath(*args.out), language);
+  if (!out.commit(reason)) return cannotWrite(*args.out, reason, report);
+  report.wrote = true;
   return true;
+}
+
+// The report, or the refusal, as the command line asks.
+int tell(const Arguments& args, const MergeReport& report, Language language) {
+  if (args.json) static_cast<void>(writeText(stdout, mergeJson(report)));  // told by finishRun
+  if (report.refused) {
+    writeError(errorLine(printablePath(refusalText(report.refusal, language))));
+    return args.json ? finishRun("d88merge", 1, language) : 1;
+  }
+  if (!args.json) static_cast<void>(writeText(stdout, mergeText(report, language, printablePath)));
+  return finishRun("d88merge", report.status(), language);
 }
 
 int merge(int argc, char** argv, Language language, MemoryWatch& watch) {
@@ -129,17 +141,18 @@ int merge(int argc, char** argv, Language language, MemoryWatch& watch) {
     return status;
 
   std::vector<D88Reader> readers(args.dumps.size());
-  std::string reason;
-  if (!openDumps(args.dumps, language, readers, watch, reason)) return fail(reason);
-  // Memory that runs out from here on is the merge's, which OUT, when it
-  // is given, would have held.
-  if (args.out != nullptr) watch = {printablePath(*args.out), true};
+  MergeReport report;
+  report.dumps = args.dumps;
+  if (args.out != nullptr) report.out = *args.out;
   // The report waits until every image is merged, so that an error leaves
   // nothing behind but its message.
-  MergeRun run;
-  if (!mergeDumps(args, language, readers, run, reason)) return fail(reason);
-  static_cast<void>(writeText(stdout, run.report));  // told by finishRun when it fails
-  return finishRun("d88merge", run.status(), language);
+  if (openDumps(readers, watch, report)) {
+    // Memory that runs out from here on is the merge's, which OUT, when it
+    // is given, would have held.
+    if (args.out != nullptr) watch = {printablePath(*args.out), true};
+    static_cast<void>(mergeDumps(args, readers, report));  // told from the report
+  }
+  return tell(args, report, language);
 }
 
 }  // namespace

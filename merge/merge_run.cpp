@@ -2,28 +2,47 @@
 
 #include "merge/image_merge.h"
 #include "merge/merge_checks.h"
-#include "merge/merge_report.h"
+#include "merge/report_lines.h"
 #include "merge/same_disk.h"
 #include "report/build_report.h"
 
-bool mergeImages(std::vector<D88Reader>& dumps, const std::vector<std::string>& names,
-                 Language language,
-                 const std::function<void(const std::vector<unsigned char>&)>& write, MergeRun& run,
-                 std::string& reason) {
+namespace {
+
+bool refuse(const MergeRefusal& refusal, MergeReport& report) {
+  report.refused = true;
+  report.refusal = refusal;
+  report.images.clear();
+  return false;
+}
+
+// What d88cut would cut from the merged image.
+ImageReport cutsOf(const std::vector<unsigned char>& bytes) {
+  D88Reader merged;
+  merged.openMemory(bytes.data(), bytes.size());
+  ImageReport cuts;
+  // The image was just made whole in memory, so it is always selected.
+  static_cast<void>(reportImage(merged, 0, {}, cuts));
+  return cuts;
+}
+
+}  // namespace
+
+bool mergeImages(std::vector<D88Reader>& dumps,
+                 const std::function<void(const std::vector<unsigned char>&)>& write,
+                 MergeReport& report) {
+  const std::vector<std::string>& names = report.dumps;
+  MergeRefusal refusal;
   for (int i = 0; i < dumps[0].imageCount(); ++i) {
-    if (!sameKnownDisk(names, dumps, i, language, reason)) return false;
-    const ImageMerge image = mergeImage(dumps, i);
-    if (!imageWritable(image, i, names, language, reason)) return false;
-    // What d88cut would cut from the merged image: its last line, and the
-    // status when it is one of the four disks.
-    D88Reader merged;
-    merged.openMemory(image.bytes.data(), image.bytes.size());
-    ImageReport cuts;
-    // The image was just made whole in memory, so it is always selected.
-    static_cast<void>(reportImage(merged, 0, {}, cuts));
-    run.report += imageText(i, image, names, cuts, language);
-    run.whole = run.whole && cuts.cutsWhole();
-    run.settled = run.settled && !unsettled(image);
+    if (!sameKnownDisk(names, dumps, i, refusal)) return refuse(refusal, report);
+    ImageMerge image = mergeImage(dumps, i);
+    if (!imageWritable(image, i, names, refusal)) return refuse(refusal, report);
+    MergedImage merged;
+    merged.index = i;
+    merged.counts = image.counts;
+    merged.lines = reportLines(image.notClean);
+    merged.notClean = std::move(image.notClean);
+    merged.cuts = cutsOf(image.bytes);
+    report.images.push_back(std::move(merged));
     write(image.bytes);
   }
   return true;

@@ -1,27 +1,22 @@
 #include "merge/out_target.h"
 
-#include "catalog/catalog.h"
-#include "catalog/system_words.h"
 #include "platform/reserved_names.h"
 #include "platform/standard_output_file.h"
 #include "platform/written_file.h"
 
 namespace {
 
-std::string cannotWrite(const std::string& out, const std::string& reason, Language language) {
-  return fillIn(translate(language, "cannot write {0}: {1}"), {out, reason});
-}
-
-std::string standardOutputError(Language language) {
-  return translate(language, "OUT cannot be standard output, which carries the report");
+bool cannotWrite(const std::string& out, const std::string& reason, MergeRefusal& refusal) {
+  refusal = refusalOf(RefusalKind::CannotWrite, out);
+  refusal.reason = reason;
+  return false;
 }
 
 }  // namespace
 
-bool findOutTarget(const std::string& out, Language language, OutTarget& target,
-                   std::string& reason) {
+bool findOutTarget(const std::string& out, OutTarget& target, MergeRefusal& refusal) {
   if (out == "-") {
-    reason = standardOutputError(language);
+    refusal = refusalOf(RefusalKind::OutIsStandardOutput, out);
     return false;
   }
   // Windows' null device is written as /dev/null is.
@@ -30,19 +25,14 @@ bool findOutTarget(const std::string& out, Language language, OutTarget& target,
     return true;
   }
   // A name Windows keeps is refused before anything looks at what it names.
-  std::string reserved;
-  if (!namesAFile(out, reserved)) {
-    reason = cannotWrite(out, reasonIn(language, reserved), language);
-    return false;
-  }
+  std::string reason;
+  if (!namesAFile(out, reason)) return cannotWrite(out, reason, refusal);
   if (isStandardOutputFile(out)) {
-    reason = standardOutputError(language);
+    refusal = refusalOf(RefusalKind::OutIsStandardOutput, out);
     return false;
   }
-  std::string why;
-  if (findWrittenFile(out, target.path, target.direct, why)) return true;
-  reason = cannotWrite(out, reasonIn(language, why), language);
-  return false;
+  if (findWrittenFile(out, target.path, target.direct, reason)) return true;
+  return cannotWrite(out, reason, refusal);
 }
 
 bool OutFile::create(const OutTarget& target, std::string& reason) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include <vector>
-#include "catalog/language.h"
 
+#include "merge/merge_refusal.h"
 #include "platform/replacing_file.h"
 #include "platform/straight_file.h"
 
@@ -20,12 +20,11 @@ struct OutTarget {
   bool direct = false;
 };
 
-// Finds where `out` is written. False, with the message in `reason`, when it
-// is standard output (`-`, or the same file, unless that is a device), a
-// folder, a link that leads nowhere it can end, or a name that Windows keeps
-// for a device or a stream. The message is in `language`.
-[[nodiscard]] bool findOutTarget(const std::string& out, Language language, OutTarget& target,
-                                 std::string& reason);
+// Finds where `out` is written. False, with the refusal in `refusal`, when it
+// is standard output (`-`, or the same file, unless that is a device:
+// OutIsStandardOutput), or a folder, a link that leads nowhere it can end,
+// or a name that Windows keeps for a device or a stream (CannotWrite).
+[[nodiscard]] bool findOutTarget(const std::string& out, OutTarget& target, MergeRefusal& refusal);
 
 // OUT while the merge runs. A file goes through a ReplacingFile beside the
 // target. A direct target is opened at once, but what is written is held

@@ -1,6 +1,5 @@
 #include "merge/same_disk.h"
 
-#include "catalog/catalog.h"
 #include "extract/recognition.h"
 
 namespace {
@@ -9,16 +8,10 @@ namespace {
 // two dumps dumps of different disks.
 constexpr int MIN_COMPARED = 16;
 
-std::string notADumpOf(int index, const std::string& dump, const std::string& first,
-                       const std::string& why, Language language) {
-  return fillIn(translate(language, "image {0} of {1} is not a dump of the disk in {2}: {3}"),
-                {std::to_string(index), dump, first, why});
-}
-
 }  // namespace
 
 bool sameKnownDisk(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
-                   int index, Language language, std::string& reason) {
+                   int index, MergeRefusal& refusal) {
   const DiskKindInfo* first = nullptr;
   std::size_t firstDump = 0;
   unsigned char idSector[ID_READ_LENGTH];
@@ -29,10 +22,9 @@ bool sameKnownDisk(const std::vector<std::string>& names, std::vector<D88Reader>
       first = kind;
       firstDump = k;
     } else if (kind != first) {
-      reason = notADumpOf(
-          index, names[k], names[firstDump],
-          fillIn(translate(language, "{0}, not {1}"), {kind->displayName, first->displayName}),
-          language);
+      refusal = refusalOf(RefusalKind::OtherDisk, names[k], names[firstDump], index);
+      refusal.disk = kind->displayName;
+      refusal.otherDisk = first->displayName;
       return false;
     }
   }
@@ -40,15 +32,13 @@ bool sameKnownDisk(const std::vector<std::string>& names, std::vector<D88Reader>
 }
 
 bool sectorsAgree(const ImageMerge& image, int index, const std::vector<std::string>& names,
-                  Language language, std::string& reason) {
+                  MergeRefusal& refusal) {
   for (std::size_t k = 1; k < image.agreement.size(); ++k) {
     const Agreement& agreement = image.agreement[k];
     if (agreement.compared >= MIN_COMPARED && agreement.agree * 2 < agreement.compared) {
-      reason =
-          notADumpOf(index, names[k], names[0],
-                     fillIn(translate(language, "{0} of {1} sectors agree"),
-                            {std::to_string(agreement.agree), std::to_string(agreement.compared)}),
-                     language);
+      refusal = refusalOf(RefusalKind::SectorsDisagree, names[k], names[0], index);
+      refusal.count = agreement.agree;
+      refusal.otherCount = agreement.compared;
       return false;
     }
   }

@@ -6,20 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "catalog/language.h"
 #include "d88/d88_reader.h"
 #include "merge/image_merge.h"
+#include "merge/merge_refusal.h"
 
-// False, with "image 0 of b.d88 is not a dump of the disk in a.d88: Disk B,
-// not Disk A" in `reason`, when image `index` of two dumps is recognised as
-// two different disks of the four. Selects the image in each.
+// False, with OtherDisk in `refusal` ("image 0 of b.d88 is not a dump of the
+// disk in a.d88: Disk B, not Disk A"), when image `index` of two dumps is
+// recognised as two different disks of the four. Selects the image in each.
 [[nodiscard]] bool sameKnownDisk(const std::vector<std::string>& names,
-                                 std::vector<D88Reader>& readers, int index, Language language,
-                                 std::string& reason);
+                                 std::vector<D88Reader>& readers, int index, MergeRefusal& refusal);
 
-// False, with "image 0 of b.d88 is not a dump of the disk in a.d88: 3 of 40
-// sectors agree" in `reason`, when a dump's good copies of the merged
-// image's records mostly differ from the first dump's.
+// False, with SectorsDisagree in `refusal` ("image 0 of b.d88 is not a dump
+// of the disk in a.d88: 3 of 40 sectors agree"), when a dump's good copies
+// of the merged image's records mostly differ from the first dump's.
 [[nodiscard]] bool sectorsAgree(const ImageMerge& image, int index,
-                                const std::vector<std::string>& names, Language language,
-                                std::string& reason);
+                                const std::vector<std::string>& names, MergeRefusal& refusal);

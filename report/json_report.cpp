@@ -139,7 +139,9 @@ void writeMap(JsonWriter& json, const ImageReport& image) {
   json.endObject();
 }
 
-void writeImage(JsonWriter& json, const ImageReport& image, const ReportScope& scope) {
+}  // namespace
+
+void writeImageJson(JsonWriter& json, const ImageReport& image, const ReportScope& scope) {
   json.beginObject();
   writeHeader(json, image);
   writeRecognition(json, image.id);
@@ -153,8 +155,6 @@ void writeImage(JsonWriter& json, const ImageReport& image, const ReportScope& s
   json.endObject();
 }
 
-}  // namespace
-
 std::string jsonReport(const std::string& path, const FileReport& report,
                        const ReportScope& scope) {
   // Room for what the line will hold, so that it is not copied as it grows:
@@ -167,7 +167,7 @@ std::string jsonReport(const std::string& path, const FileReport& report,
   JsonWriter json;
   json.reserve(expected);
   json.beginObject().key("path").value(path).key("images").beginArray();
-  for (const ImageReport& image : report.images) writeImage(json, image, scope);
+  for (const ImageReport& image : report.images) writeImageJson(json, image, scope);
   json.endArray();
   // Where the reader stopped, the end of the last image is not known.
   if (report.unreadableImage >= 0)

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "report/json_writer.h"
 #include "report/report_model.h"
 
 // {"path":P,"images":[...],"trailing_bytes":N} and a line feed, with `path`
@@ -13,3 +14,6 @@ std::string jsonReport(const std::string& path, const FileReport& report, const 
 
 // {"path":P,"error":MESSAGE} and a line feed, for a file that cannot be read.
 std::string jsonError(const std::string& path, const std::string& message);
+
+// One image of the "images" array, as jsonReport writes it.
+void writeImageJson(JsonWriter& json, const ImageReport& image, const ReportScope& scope);

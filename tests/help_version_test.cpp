@@ -24,7 +24,7 @@ TEST(HelpAndVersion, EveryToolAnswersAlike) {
       {"d88info", runD88info, {"--help"}, "Usage: d88info [--tracks] [--map] FILE...\n"},
       {"d88info", runD88info, {"--version"}, "d88info " D88CUT_VERSION "\n"},
       {"d88info", runD88info, {"--version", "in.d88"}, "d88info " D88CUT_VERSION "\n"},
-      {"d88merge", runD88merge, {"--help"}, "Usage: d88merge [-o OUT] DUMP...\n"},
+      {"d88merge", runD88merge, {"--help"}, "Usage: d88merge [--json] [-o OUT] DUMP...\n"},
       {"d88merge", runD88merge, {"--version"}, "d88merge " D88CUT_VERSION "\n"},
       {"d88merge",
        runD88merge,

@@ -194,7 +194,7 @@ TEST(MergeErrors, WriteNothing) {
   {
     ScratchDir dir;
     usage = runD88merge({"--help"}, dir.path()).out;
-    ASSERT_EQ(usage.rfind("Usage: d88merge [-o OUT] DUMP...\n", 0), 0u);
+    ASSERT_EQ(usage.rfind("Usage: d88merge [--json] [-o OUT] DUMP...\n", 0), 0u);
   }
   for (const auto& c : cases) {
     std::string shown;

@@ -319,14 +319,17 @@ TEST(MergeImage, AnImageThatCannotBeSelectedIsAnError) {
   for (std::size_t k = 0; k < dumps.size(); ++k) ASSERT_TRUE(dumps[k].open(names[k].c_str()));
   ASSERT_EQ(truncate(names[1].c_str(), 348848 + 100), 0);  // b's second header is gone
 
-  std::string reason;
+  MergeRefusal refusal;
   const ImageMerge first = mergeImage(dumps, 0);
-  EXPECT_TRUE(imageWritable(first, 0, names, Language::English, reason)) << reason;
+  EXPECT_TRUE(imageWritable(first, 0, names, refusal)) << refusalText(refusal, Language::English);
   const ImageMerge second = mergeImage(dumps, 1);
   EXPECT_EQ(second.unreadable, 1);
   EXPECT_TRUE(second.bytes.empty());
-  EXPECT_FALSE(imageWritable(second, 1, names, Language::English, reason));
-  EXPECT_EQ(reason, "cannot read image 1 of " + names[1]);
+  EXPECT_FALSE(imageWritable(second, 1, names, refusal));
+  EXPECT_EQ(refusal.kind, RefusalKind::UnreadableImage);
+  EXPECT_EQ(refusal.image, 1);
+  EXPECT_EQ(refusal.name, names[1]);
+  EXPECT_EQ(refusalText(refusal, Language::English), "cannot read image 1 of " + names[1]);
 }
 
 }  // namespace

@@ -93,9 +93,63 @@ RunResult runD88info(const std::vector<std::string>& args, const std::string& di
   return runProgram(D88INFO_PATH, "d88info", args, directory, options);
 }
 
+namespace {
+
+// Whether a second run with --json answers as the first did: every DUMP and
+// OUT a regular file or none (a stream gives its bytes once), and nothing
+// but the report asked for.
+bool twinAnswersAlike(const std::vector<std::string>& args, const std::string& directory,
+                      const RunOptions& options) {
+  if (!options.standardOutput.empty() || options.fileSizeLimit || !options.locale.empty())
+    return false;
+  for (const std::string& arg : args) {
+    if (arg == "--json" || arg == "--help" || arg == "--version") return false;
+    const std::filesystem::path path = arg.rfind('/', 0) == 0 ? arg : directory + "/" + arg;
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status))
+      return false;
+  }
+  return true;
+}
+
+void keep(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// With D88CUT_MERGE_JSON naming a folder, every merge of the tests is run
+// again with --json, in English and in Japanese, and the answers kept there
+// beside the text's for tests/merge_json_check.py.
+void keepJsonTwin(const std::vector<std::string>& args, const std::string& directory,
+                  const RunOptions& options, const RunResult& text) {
+  const char* folder = std::getenv("D88CUT_MERGE_JSON");
+  if (folder == nullptr || !twinAnswersAlike(args, directory, options)) return;
+  static int count = 0;
+  const std::string stem =
+      std::string(folder) + "/" + std::to_string(getpid()) + "-" + std::to_string(count++);
+  std::vector<std::string> withJson = {"--json"};
+  withJson.insert(withJson.end(), args.begin(), args.end());
+  const RunResult json = runProgram(D88MERGE_PATH, "d88merge", withJson, directory);
+  RunOptions japanese;
+  japanese.locale = {"LANG=ja_JP.UTF-8"};
+  const RunResult inJapanese = runProgram(D88MERGE_PATH, "d88merge", withJson, directory, japanese);
+  keep(stem + ".out", text.out);
+  keep(stem + ".err", text.err);
+  keep(stem + ".status", std::to_string(text.status));
+  keep(stem + ".json", json.out);
+  keep(stem + ".json-err", json.err);
+  keep(stem + ".json-status", std::to_string(json.status));
+  keep(stem + ".json-ja", inJapanese.out);
+}
+
+}  // namespace
+
 RunResult runD88merge(const std::vector<std::string>& args, const std::string& directory,
                       const RunOptions& options) {
-  return runProgram(D88MERGE_PATH, "d88merge", args, directory, options);
+  RunResult run = runProgram(D88MERGE_PATH, "d88merge", args, directory, options);
+  keepJsonTwin(args, directory, options, run);
+  return run;
 }
 
 }  // namespace d88test

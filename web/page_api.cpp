@@ -6,8 +6,8 @@
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
 #include "merge/dump_refusals.h"
-#include "merge/merge_report.h"
 #include "merge/merge_run.h"
+#include "merge/merge_text.h"
 #include "report/build_report.h"
 #include "report/json_report.h"
 #include "report/text_report.h"
@@ -44,39 +44,37 @@ CutRun cut(const unsigned char* data, std::size_t size) {
 
 namespace {
 
-MergeResult failed(const std::string& message) {
-  MergeResult run;
-  run.status = 1;
-  run.error = errorLine(message);
-  return run;
-}
+std::string asGiven(const std::string& path) { return path; }
 
 }  // namespace
 
 MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Language language) {
   std::vector<D88Reader> readers(dumps.size());
-  std::vector<std::string> names;
+  MergeReport report;
   for (std::size_t k = 0; k < dumps.size(); ++k) {
     readers[k].openMemory(dumps[k].data, dumps[k].size);
-    names.push_back(dumps[k].name);
+    report.dumps.push_back(dumps[k].name);
   }
+  report.out = out;
   // The page's files have names alone, which tell them apart.
   const SameFileTest sameName = [](const std::string& one, const std::string& other) {
     return one == other;
   };
-  std::string reason;
-  if (!canMerge(names, readers, sameName, &out, "", language, reason)) return failed(reason);
-
-  std::vector<unsigned char> merged;
-  const auto write = [&](const std::vector<unsigned char>& bytes) {
-    merged.insert(merged.end(), bytes.begin(), bytes.end());
-  };
-  MergeRun images;
-  if (!mergeImages(readers, names, language, write, images, reason)) return failed(reason);
   MergeResult run;
-  run.report = images.report + wroteLine(out, language);
-  run.bytes = std::move(merged);
+  const auto write = [&](const std::vector<unsigned char>& bytes) {
+    run.bytes.insert(run.bytes.end(), bytes.begin(), bytes.end());
+  };
+  if (!canMerge(report.dumps, readers, sameName, &out, nullptr, report.refusal))
+    report.refused = true;
+  else if (mergeImages(readers, write, report))
+    report.wrote = true;
+  run.status = report.status();
+  if (report.refused) {
+    run.error = errorLine(refusalText(report.refusal, language));
+    run.bytes.clear();
+    return run;
+  }
+  run.report = mergeText(report, language, asGiven);
   run.written = true;
-  run.status = images.status();
   return run;
 }

@@ -1,4 +1,4 @@
-#include "merge/merge_report.h"
+#include "merge/merge_text.h"
 
 #include <algorithm>
 
@@ -80,20 +80,6 @@ std::string settlementText(const MergedRecord& record, const Names& names, Langu
   }
 }
 
-// Whether `next` is the record of the next rank after `record`, with the
-// same outcome in every dump.
-bool nextInRun(const MergedRecord& record, const MergedRecord& next) {
-  const RecordId& a = record.id;
-  const RecordId& b = next.id;
-  const auto sameCopy = [](const CopyState& x, const CopyState& y) {
-    return x.kind == y.kind && x.status == y.status && x.got == y.got && x.group == y.group;
-  };
-  return a.c == b.c && a.h == b.h && a.r == b.r && a.n == b.n && b.rank == a.rank + 1 &&
-         record.settlement == next.settlement && record.kept == next.kept &&
-         std::equal(record.copies.begin(), record.copies.end(), next.copies.begin(),
-                    next.copies.end(), sameCopy);
-}
-
 // "  track 5: the records of track 0\n", or "  tracks 1-163: ..." for several.
 std::string repeatLine(int first, int last, int sameAs, Language language) {
   const std::string line =
@@ -106,7 +92,7 @@ std::string repeatLine(int first, int last, int sameAs, Language language) {
 
 }  // namespace
 
-std::string summaryLine(int index, const ImageMerge& image, Language language) {
+std::string summaryLine(const MergedImage& image, Language language) {
   const auto& c = image.counts;
   const auto count = [&c](Settlement settlement) {
     return std::to_string(c[static_cast<std::size_t>(settlement)]);
@@ -118,47 +104,41 @@ std::string summaryLine(int index, const ImageMerge& image, Language language) {
                                 "image {0}: {1} sectors: {2} clean, {3} recovered, {4} voted, "
                                 "{5} contested, {6} unresolved",
                                 sectors),
-                {std::to_string(index), std::to_string(sectors), count(Settlement::Clean),
+                {std::to_string(image.index), std::to_string(sectors), count(Settlement::Clean),
                  count(Settlement::Recovered), count(Settlement::Voted),
                  count(Settlement::Contested), count(Settlement::Unresolved)}) +
          "\n";
 }
 
-std::string recordLine(const ReportedRecord& reported, const Names& names, Language language,
-                       int lastRank) {
-  const RecordId& id = reported.record.id;
+std::string reportLineText(const MergedImage& image, const ReportLine& line, const Names& names,
+                           Language language) {
+  const ReportedRecord& first = image.notClean[line.first];
+  const ReportedRecord& last = image.notClean[line.first + line.count - 1];
+  if (first.sameAs >= 0) return repeatLine(first.track, last.track, first.sameAs, language);
+  const RecordId& id = first.record.id;
+  const int lastRank = last.record.id.rank;
   std::string record = fillIn(translate(language, "track {0}: C {1} H {2} R {3} N {4}"),
-                              {std::to_string(reported.track), std::to_string(id.c),
+                              {std::to_string(first.track), std::to_string(id.c),
                                std::to_string(id.h), std::to_string(id.r), std::to_string(id.n)});
   if (id.rank > 0 || lastRank > id.rank) record += " #" + std::to_string(id.rank + 1);
   if (lastRank > id.rank) record += "-#" + std::to_string(lastRank + 1);
-  return "  " + record + ": " + settlementText(reported.record, names, language) + "\n";
+  return "  " + record + ": " + settlementText(first.record, names, language) + "\n";
 }
 
-std::string imageText(int index, const ImageMerge& image, const std::vector<std::string>& names,
-                      const ImageReport& cuts, Language language) {
-  std::string text = summaryLine(index, image, language);
-  const std::vector<ReportedRecord>& all = image.notClean;
-  for (std::size_t i = 0; i < all.size();) {
-    std::size_t next = i + 1;
-    if (all[i].sameAs >= 0) {
-      while (next < all.size() && all[next].sameAs == all[i].sameAs &&
-             all[next].track == all[next - 1].track + 1)
-        ++next;
-      text += repeatLine(all[i].track, all[next - 1].track, all[i].sameAs, language);
-    } else {
-      while (next < all.size() && all[next].sameAs < 0 && all[next].track == all[i].track &&
-             nextInRun(all[next - 1].record, all[next].record))
-        ++next;
-      text += recordLine(all[i], names, language, all[next - 1].record.id.rank);
-    }
-    i = next;
-  }
-  return text + "  " + briefVerdict(cuts, language) + "\n";
+std::string imageText(const MergedImage& image, const Names& names, Language language) {
+  std::string text = summaryLine(image, language);
+  for (const ReportLine& line : image.lines) text += reportLineText(image, line, names, language);
+  return text + "  " + briefVerdict(image.cuts, language) + "\n";
 }
 
-std::string wroteLine(const std::string& out, Language language) {
-  return fillIn(translate(language, "wrote {0}"), {out}) + "\n";
+std::string mergeText(const MergeReport& report, Language language,
+                      std::string (*shown)(const std::string& path)) {
+  Names names;
+  for (const std::string& dump : report.dumps) names.push_back(shown(dump));
+  std::string text;
+  for (const MergedImage& image : report.images) text += imageText(image, names, language);
+  if (report.wrote) text += fillIn(translate(language, "wrote {0}"), {shown(report.out)}) + "\n";
+  return text;
 }
 
 std::string errorLine(const std::string& message) { return "d88merge: " + message + "\n"; }
