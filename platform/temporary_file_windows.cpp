@@ -158,7 +158,7 @@ bool renameTemporary(std::string& reason) {
   {
     const InterruptsHeld held;
     renamed = renameThrough(file, temporaryTarget);
-    reason = GetLastError();
+    error = GetLastError();
     if (!renamed) markForRemoval(file);
     temporary = INVALID_HANDLE_VALUE;
     removeOnInterrupt(INVALID_HANDLE_VALUE);
