@@ -14,10 +14,11 @@
 
 // Creates `name` for writing, only if nothing stands there (else `taken`), to
 // be renamed onto `target`, which lies in the same folder. The file that
-// stands at `target` lends it its permissions (on POSIX the mode, and owner
-// and group where the process may set them; on Windows the read-only
-// attribute), so that replacing a private file never exposes it; with none
-// there it gets a new file's usual mode.
+// stands at `target` lends it its permissions (on POSIX the mode but its
+// set-user and set-group bits, and owner and group where the process may
+// set them; on Windows the read-only attribute), so that replacing a private
+// file never exposes it; with none there, or a symbolic link (on POSIX,
+// which is never followed), it gets a new file's usual mode.
 bool createTemporary(const std::string& name, const std::string& target, bool& taken,
                      std::string& reason);
 bool writeTemporary(const unsigned char* data, std::size_t length, std::string& reason);

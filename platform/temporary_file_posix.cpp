@@ -34,28 +34,36 @@ const Creator& creator() {
   return self;
 }
 
+// The replaced file's mode as new content may have it: never set-user or
+// set-group, whoever runs the tool. The kernel clears those bits when any
+// user but root writes a file; a file written anew must not keep them for
+// root either, or a program that the old one was would run the new bytes
+// with its owner's rights.
+mode_t keptMode(const struct stat& replaced) {
+  return replaced.st_mode & 07777 & ~mode_t{S_ISUID | S_ISGID};
+}
+
 // A file that replaces one of the same owner and group is created with its
 // mode at once; any other is private until it has that file's permissions.
 // A new one gets 0666 less the umask.
 mode_t creationMode(const struct stat* replaced) {
   if (replaced == nullptr) return 0666;
   const Creator& self = creator();
-  const mode_t mode = replaced->st_mode & 07777;
+  const mode_t mode = keptMode(*replaced);
   const bool sameOwner = replaced->st_uid == self.owner && replaced->st_gid == self.group;
   return sameOwner && (mode & ~mode_t{0777}) == 0 ? mode : S_IRUSR | S_IWUSR;
 }
 
 // The replaced file's owner and group where this process may give them, as
-// `sed -i` keeps them, and its mode, less the set-user or set-group bit of
-// an owner or group that could not be kept. Each is set only where the
-// creation did not already give it.
+// `sed -i` keeps them, and its mode but the set-user and set-group bits.
+// Each is set only where the creation did not already give it.
 void takePermissionsOf(int file, const struct stat& replaced, mode_t created) {
   const Creator& self = creator();
-  mode_t mode = replaced.st_mode & 07777;
-  if (replaced.st_uid != self.owner && fchown(file, replaced.st_uid, static_cast<gid_t>(-1)) != 0)
-    mode &= ~S_ISUID;
-  if (replaced.st_gid != self.group && fchown(file, static_cast<uid_t>(-1), replaced.st_gid) != 0)
-    mode &= ~S_ISGID;
+  const mode_t mode = keptMode(replaced);
+  if (replaced.st_uid != self.owner)
+    static_cast<void>(fchown(file, replaced.st_uid, static_cast<gid_t>(-1)));
+  if (replaced.st_gid != self.group)
+    static_cast<void>(fchown(file, static_cast<uid_t>(-1), replaced.st_gid));
   // A mode that cannot be set leaves the file as private as it was created.
   if ((created & ~self.umask) != mode) static_cast<void>(fchmod(file, mode));
 }
@@ -71,8 +79,11 @@ void forget() {
 bool createTemporary(const std::string& name, const std::string& target, bool& taken,
                      std::string& reason) {
   watchInterrupts();
+  // What the rename replaces decides what is kept: the name itself, never
+  // followed. A symbolic link there is replaced by a new file of this
+  // process's own, whatever it leads to.
   struct stat standing;
-  const bool replacing = stat(target.c_str(), &standing) == 0 && S_ISREG(standing.st_mode);
+  const bool replacing = lstat(target.c_str(), &standing) == 0 && S_ISREG(standing.st_mode);
   const mode_t created = creationMode(replacing ? &standing : nullptr);
   temporaryName = name;
   const InterruptsHeld held;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -64,10 +65,14 @@ void writeInputs(const ScratchDir& dir) {
   ASSERT_TRUE(writeFile(dir.file("a.d88"), buildImage(standardDisk('A'))));
 }
 
+// All but the set-user and set-group bits, which new content never has.
 TEST(ReplacedFiles, KeepTheirPermissions) {
-  const mode_t modes[] = {0600, 0640, 0444, 0664, 02755};
+  const struct {
+    mode_t mode, kept;
+  } modes[] = {{0600, 0600},  {0640, 0640},  {0444, 0444}, {0664, 0664},
+               {02755, 0755}, {04755, 0755}, {06750, 0750}};
   for (const Writer& writer : WRITERS) {
-    for (const mode_t mode : modes) {
+    for (const auto [mode, kept] : modes) {
       SCOPED_TRACE(std::string(writer.tool) + " " + writer.name + " mode " + std::to_string(mode));
       ScratchDir dir;
       writeInputs(dir);
@@ -77,7 +82,7 @@ TEST(ReplacedFiles, KeepTheirPermissions) {
       const RunResult run = writer.run(dir);
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_NE(readFileBytes(file), (Bytes{'o', 'l', 'd'})) << "the file was replaced";
-      EXPECT_EQ(modeOf(file), octal(mode));
+      EXPECT_EQ(modeOf(file), octal(kept));
     }
   }
 }
@@ -187,6 +192,139 @@ TEST(ReplacedFiles, ADeviceIsWrittenStraightBesideStandardOutput) {
     EXPECT_EQ(run.err, c.err);
   }
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"c.d88", "report.txt"}));
+}
+
+struct stat lstatOf(const std::string& path) {
+  struct stat status = {};
+  EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+// Root runs the tools in a folder that `nobody` owns, where `nobody` has
+// planted links to a set-user program and a private file: d88cut's files
+// replace the links with new files of root's, and d88merge refuses an OUT
+// that is such a link, writing nothing anywhere. Root's own link is
+// followed, and the program it leads to loses its set-user bit.
+TEST(ReplacedFiles, LinksAnotherUserPlantedLeadNoWriteAnywhere) {
+  if (geteuid() != 0) GTEST_SKIP() << "a link of another user needs root to plant here";
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  ScratchDir dir;
+  writeInputs(dir);
+  const std::string shared = dir.file("shared");
+  const std::string targets = dir.file("targets");
+  ASSERT_TRUE(fs::create_directory(shared));
+  ASSERT_TRUE(fs::create_directory(targets));
+  ASSERT_EQ(chown(shared.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  const Bytes program = {'#', '!', 'p', 'r', 'o', 'g'};
+  const struct {
+    const char* name;
+    mode_t mode;
+  } kept[] = {{"passwd", 04755}, {"shadow", 0640}, {"program", 04755}, {"own", 04755}};
+  for (const auto& target : kept) {
+    const std::string path = targets + "/" + target.name;
+    ASSERT_TRUE(writeFile(path, program));
+    ASSERT_EQ(chmod(path.c_str(), target.mode), 0);
+  }
+  const auto plant = [&](const std::string& link, const std::string& to, bool theirs) {
+    ASSERT_EQ(symlink((targets + "/" + to).c_str(), (shared + "/" + link).c_str()), 0);
+    if (theirs) {
+      ASSERT_EQ(lchown((shared + "/" + link).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+  };
+  plant("DRIVER", "passwd", true);
+  plant("MUS100", "shadow", true);
+  plant("out.d88", "program", true);
+  plant("mine.d88", "own", false);
+
+  const RunResult cut = runD88cut({"../a.d88"}, shared);
+  EXPECT_EQ(cut.status, 0) << cut.err;
+  const mode_t usual = 0666 & ~currentUmask();
+  for (const char* name : {"DRIVER", "MUS100"}) {
+    SCOPED_TRACE(name);
+    const struct stat status = lstatOf(shared + "/" + name);
+    EXPECT_TRUE(S_ISREG(status.st_mode)) << "the link is replaced by a file";
+    EXPECT_EQ(octal(status.st_mode & 07777), octal(usual));
+    EXPECT_EQ(status.st_uid, 0u);
+    EXPECT_EQ(status.st_gid, getegid());
+  }
+
+  const RunResult merge = runD88merge({"-o", "shared/out.d88", "c.d88"}, dir.path());
+  EXPECT_EQ(merge.status, 1);
+  EXPECT_EQ(merge.out, "");
+  EXPECT_EQ(merge.err, "d88merge: cannot write shared/out.d88: a link that another user owns\n");
+  EXPECT_TRUE(S_ISLNK(lstatOf(shared + "/out.d88").st_mode));
+
+  const RunResult own = runD88merge({"-o", "shared/mine.d88", "c.d88"}, dir.path());
+  EXPECT_EQ(own.status, 0) << own.err;
+  EXPECT_TRUE(S_ISLNK(lstatOf(shared + "/mine.d88").st_mode)) << "root's own link is kept";
+  EXPECT_NE(readFileBytes(targets + "/own"), program);
+  EXPECT_EQ(modeOf(targets + "/own"), "755") << "no set-user bit on new content";
+
+  for (const auto& target : kept) {
+    if (std::string(target.name) == "own") continue;
+    SCOPED_TRACE(target.name);
+    EXPECT_EQ(readFileBytes(targets + "/" + target.name), program);
+    EXPECT_EQ(modeOf(targets + "/" + target.name), octal(target.mode));
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(targets))
+    left.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(shared))
+    left.push_back("shared/" + entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"own", "passwd", "program", "shadow", "shared/DRIVER",
+                                            "shared/MUS100", "shared/MUS101", "shared/MUS102",
+                                            "shared/MUS103", "shared/MUS104", "shared/MUS105",
+                                            "shared/mine.d88", "shared/out.d88"}));
+}
+
+// OUT named by a descriptor of the tool's own is written through that
+// descriptor, never through the text of its link (pipe:[N], a deleted
+// file's name): process substitution, a deleted file open on a descriptor,
+// standard error on a pipe. And a FIFO is the dump it is under any name: a
+// link to it, or the /dev/stdin it is read through.
+TEST(ReplacedFiles, OutThroughADescriptorOrAFifoUnderAnotherName) {
+  if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash for process substitution";
+  ScratchDir dir;
+  ASSERT_TRUE(writeFile(dir.file("c.d88"), buildImage(standardDisk('C'))));
+  ASSERT_EQ(runD88merge({"-o", "merged.d88", "c.d88"}, dir.path()).status, 0);
+  const Bytes merged = readFileBytes(dir.file("merged.d88"));
+  ASSERT_FALSE(merged.empty());
+  ASSERT_EQ(mkfifo(dir.file("ff7").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("ff7", dir.file("ff7link").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir.file("ff9").c_str(), 0600), 0);
+  const auto bash = [&](const std::string& script) {
+    return runProgram("/bin/bash", "bash", {"-c", script, D88MERGE_PATH}, dir.path());
+  };
+
+  const RunResult substituted = bash(R"("$0" -o >(cat > sub.d88) c.d88 && wait $!)");
+  EXPECT_EQ(substituted.status, 0) << substituted.err;
+  EXPECT_EQ(substituted.out.substr(substituted.out.rfind("wrote ")), "wrote /dev/fd/63\n");
+  EXPECT_EQ(readFileBytes(dir.file("sub.d88")), merged);
+
+  // Open on descriptor 5, its name gone.
+  const RunResult deleted =
+      bash(R"(exec 5> gone.d88; rm gone.d88; "$0" -o /dev/fd/5 c.d88 || exit; wc -c < /dev/fd/5)");
+  EXPECT_EQ(deleted.status, 0) << deleted.err;
+  EXPECT_NE(deleted.out.find("wrote /dev/fd/5\n" + std::to_string(merged.size()) + "\n"),
+            std::string::npos)
+      << deleted.out;
+
+  const RunResult toError = runD88merge({"-o", "/dev/stderr", "c.d88"}, dir.path());
+  EXPECT_EQ(toError.status, 0);
+  EXPECT_EQ(toError.err, std::string(merged.begin(), merged.end()));
+  EXPECT_EQ(toError.out, MERGE_REPORT + "wrote /dev/stderr\n");
+
+  const RunResult throughLink = bash(R"(cat c.d88 > ff7 & "$0" -o ff7link ff7)");
+  EXPECT_EQ(throughLink.status, 1);
+  EXPECT_EQ(throughLink.err, "d88merge: ff7link is one of the dumps\n");
+  const RunResult throughStandardInput = bash(R"(cat c.d88 > ff9 & "$0" -o ff9 /dev/stdin < ff9)");
+  EXPECT_EQ(throughStandardInput.status, 1);
+  EXPECT_EQ(throughStandardInput.err, "d88merge: ff9 is one of the dumps\n");
+
+  EXPECT_EQ(dir.entries(),
+            (std::vector<std::string>{"c.d88", "ff7", "ff7link", "ff9", "merged.d88", "sub.d88"}));
 }
 
 }  // namespace
