@@ -108,6 +108,8 @@ void readData(const Cells& cells, std::size_t idEnd, DecodedSector& sector) {
                              << std::min(sector.n, MAX_DATA_SIZE_CODE);
   std::vector<unsigned char> field = readField(cells, mark.fieldStart, sector.fm, length + 2);
   sector.dataCrcGood = crcMatches(sector.fm, mark.byte, field, length);
+  if (field.size() >= length + 2)
+    sector.dataCrc = static_cast<std::uint16_t>(field[length] << 8 | field[length + 1]);
   field.resize(std::min(field.size(), length));
   sector.data = std::move(field);
 }

@@ -15,6 +15,7 @@ struct DecodedSector {
   bool hasData = false;  // a data mark followed the ID
   bool deleted = false;  // the data mark was F8
   bool dataCrcGood = false;
+  std::uint16_t dataCrc = 0;        // the CRC read after the data, when the cells held it
   std::vector<unsigned char> data;  // 128 << n bytes when hasData (fewer if the cells ended)
 };
 
