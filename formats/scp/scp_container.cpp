@@ -1,0 +1,109 @@
+#include "formats/scp/scp_container.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "catalog/catalog.h"
+
+namespace {
+
+std::uint32_t le32(const unsigned char* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// The longest interval kept: far beyond any flux of a track, and short
+// enough that its nanoseconds fit 32 bits.
+constexpr std::uint64_t LONGEST_INTERVAL_NS = 1000000000;
+
+// Where revolution `revolution` of the track header at `track` keeps its
+// intervals, and how many there are.
+void revolutionPlace(const ScpContainer& scp, std::uint32_t track, int revolution,
+                     std::size_t& start, std::size_t& count) {
+  const unsigned char* entry = scp.data + track + SCP_TRACK_HEADER_SIZE +
+                               SCP_REVOLUTION_ENTRY_SIZE * static_cast<std::size_t>(revolution);
+  count = le32(entry + 4);
+  start = static_cast<std::size_t>(track) + le32(entry + 8);
+}
+
+bool checkTrack(const ScpContainer& scp, int entry, std::uint64_t& fluxBytes, std::string& reason) {
+  const std::uint32_t track = scp.trackOffsets[entry];
+  const std::size_t headerEnd =
+      SCP_TRACK_HEADER_SIZE + SCP_REVOLUTION_ENTRY_SIZE * static_cast<std::size_t>(scp.revolutions);
+  if (track < SCP_HEADER_SIZE || track > scp.size || scp.size - track < headerEnd ||
+      std::memcmp(scp.data + track, "TRK", 3) != 0) {
+    reason = catalogMessage("an SCP track header is damaged or outside the file");
+    return false;
+  }
+  for (int revolution = 0; revolution < scp.revolutions; ++revolution) {
+    std::size_t start = 0;
+    std::size_t count = 0;
+    revolutionPlace(scp, track, revolution, start, count);
+    if (start > scp.size || (scp.size - start) / 2 < count) {
+      reason = catalogMessage("an SCP revolution's flux lies outside the file");
+      return false;
+    }
+    fluxBytes += 2 * static_cast<std::uint64_t>(count);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool isScp(const unsigned char* data, std::size_t size) {
+  return size >= 3 && std::memcmp(data, "SCP", 3) == 0;
+}
+
+bool openScp(const unsigned char* data, std::size_t size, ScpContainer& scp, std::string& reason) {
+  if (!isScp(data, size) || size < SCP_HEADER_SIZE) {
+    reason = catalogMessage("the SCP header is cut short");
+    return false;
+  }
+  const int cellWidth = data[SCP_CELL_WIDTH_OFFSET];
+  if (cellWidth != 0 && cellWidth != 16) {
+    reason = catalogMessage("SCP flux of other than 16 bits is not supported");
+    return false;
+  }
+  scp.data = data;
+  scp.size = size;
+  scp.revolutions = data[SCP_REVOLUTIONS_OFFSET];
+  scp.tickNs = 25 * (data[SCP_RESOLUTION_OFFSET] + 1U);
+  if (scp.revolutions == 0) {
+    reason = catalogMessage("the SCP file holds no revolution");
+    return false;
+  }
+  std::uint64_t fluxBytes = 0;
+  for (int entry = 0; entry < SCP_TRACK_ENTRIES; ++entry) {
+    scp.trackOffsets[entry] =
+        le32(data + SCP_TRACK_TABLE_OFFSET + 4 * static_cast<std::size_t>(entry));
+    if (scp.trackOffsets[entry] != 0 && !checkTrack(scp, entry, fluxBytes, reason)) return false;
+  }
+  // Flux that two revolutions share would let a small file stand for any
+  // amount of it; a file that writes each once holds all of it.
+  if (fluxBytes > size) {
+    reason = catalogMessage("the SCP revolutions claim more flux than the file holds");
+    return false;
+  }
+  return true;
+}
+
+void revolutionFlux(const ScpContainer& scp, int entry, int revolution,
+                    std::vector<std::uint32_t>& intervals) {
+  std::size_t start = 0;
+  std::size_t count = 0;
+  revolutionPlace(scp, scp.trackOffsets[entry], revolution, start, count);
+  intervals.clear();
+  intervals.reserve(count);
+  const unsigned char* word = scp.data + start;
+  std::uint64_t carried = 0;
+  for (std::size_t i = 0; i < count; ++i, word += 2) {
+    const unsigned ticks = static_cast<unsigned>(word[0]) << 8 | word[1];
+    if (ticks == 0) {
+      carried += 65536;
+      continue;
+    }
+    const std::uint64_t ns = std::min((carried + ticks) * scp.tickNs, LONGEST_INTERVAL_NS);
+    intervals.push_back(static_cast<std::uint32_t>(ns));
+    carried = 0;
+  }
+}

@@ -1,0 +1,230 @@
+// SCP files made in the tests from tracks of records: the container read,
+// every track decoded, damaged sectors taken from the revolution that read
+// them well or voted from all of them, 96-TPI dumps of 48-TPI disks, and
+// files that are broken.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "d88_writer.h"
+#include "flux_builder.h"
+#include "formats/codec/cells.h"
+#include "formats/codec/track_encoder.h"
+#include "formats/scp/scp_reader.h"
+#include "formats/sector_disk.h"
+
+namespace {
+
+using d88test::Bytes;
+
+constexpr int CELLS_2D = 100000;
+constexpr double CELL_2D_NS = 2000.0;
+
+std::vector<StoredSector> trackRecords(int cylinder, int head, int count, int idCylinder) {
+  std::vector<StoredSector> records;
+  for (int r = 1; r <= count; ++r)
+    records.push_back(makeRecord(idCylinder, head, r, 1, count, {},
+                                 d88test::sectorPattern(trackOf(cylinder, head), r, 5)));
+  return records;
+}
+
+Cells trackCells(const std::vector<StoredSector>& records) {
+  Cells cells;
+  std::string reason;
+  EXPECT_TRUE(encodeTrack(records, {CELLS_2D}, cells, reason)) << reason;
+  return cells;
+}
+
+void expectRecords(const std::vector<StoredSector>& got, const std::vector<StoredSector>& want,
+                   const std::string& name) {
+  ASSERT_EQ(got.size(), want.size()) << name;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(Bytes(got[i].header, got[i].header + SECTOR_HEADER_SIZE),
+              Bytes(want[i].header, want[i].header + SECTOR_HEADER_SIZE))
+        << name << " record " << i;
+    EXPECT_EQ(got[i].data, want[i].data) << name << " record " << i;
+  }
+}
+
+// Three revolutions of every track of `cylinders` x 2, each spun and
+// jittered its own way.
+std::vector<ScpTrackFlux> diskFlux(int cylinders, int sectors, double lead = 0) {
+  std::vector<ScpTrackFlux> tracks;
+  for (int track = 0; track < cylinders * HEADS; ++track) {
+    ScpTrackFlux flux{track, {}};
+    const Cells cells =
+        trackCells(trackRecords(cylinderOf(track), headOf(track), sectors, cylinderOf(track)));
+    for (int k = 0; k < 3; ++k) {
+      std::vector<std::uint32_t> intervals =
+          cellsToFlux(cells, CELL_2D_NS,
+                      {1.0 + 0.03 * (k - 1), 0.08, static_cast<std::uint32_t>(track * 3 + k)});
+      if (lead > 0) intervals.front() += static_cast<std::uint32_t>(lead);
+      flux.revolutions.push_back(intervals);
+    }
+    tracks.push_back(flux);
+  }
+  return tracks;
+}
+
+TEST(Scp, ReadsEveryTrackOfTheDisk) {
+  const struct {
+    const char* name;
+    int resolution;
+    double lead;  // ns without flux before a track's first transition
+  } cases[] = {
+      {"25 ns ticks", 0, 0},
+      {"50 ns ticks", 1, 0},
+      {"a gap of 3 ms, past the 16-bit ticks", 0, 3e6},
+  };
+  for (const auto& c : cases) {
+    const Bytes file = scpFile(diskFlux(2, 16, c.lead), c.resolution);
+    SectorDisk disk;
+    std::string label;
+    std::string reason;
+    std::vector<VotedRecord> voted;
+    ASSERT_TRUE(readScp(file.data(), file.size(), disk, label, reason, &voted))
+        << c.name << ": " << reason;
+    EXPECT_EQ(label, "SCP, 3 revolutions");
+    EXPECT_EQ(disk.mediaType(), MEDIA_2D);
+    EXPECT_TRUE(voted.empty());
+    ASSERT_EQ(disk.tracks.size(), 4u) << c.name;
+    for (int track = 0; track < 4; ++track)
+      expectRecords(disk.tracks[static_cast<std::size_t>(track)],
+                    trackRecords(cylinderOf(track), headOf(track), 16, cylinderOf(track)),
+                    c.name + std::string(" track ") + std::to_string(track));
+  }
+}
+
+// Turns over the data cell of bit `bit` (0 the highest) of byte `byte` of
+// the data of the track's `sector`th sector.
+void damage(Cells& cells, int sector, int byte, int bit) {
+  cells[dataFieldAt(cells, sector) + static_cast<std::size_t>(16 * byte + 2 * bit + 1)] ^= 1;
+}
+
+TEST(Scp, CombinesTheRevolutionsOfDamagedSectors) {
+  const std::vector<StoredSector> records = trackRecords(0, 0, 8, 0);
+  const Cells clean = trackCells(records);
+  std::vector<Cells> revolutions(3, clean);
+  // R 2: damaged in the first revolution only.
+  damage(revolutions[0], 1, 40, 3);
+  // R 4: damaged in every revolution, each in a byte of its own.
+  damage(revolutions[0], 3, 10, 0);
+  damage(revolutions[1], 3, 20, 5);
+  damage(revolutions[2], 3, 200, 7);
+  // R 6: damaged in every revolution, in the same byte three ways.
+  damage(revolutions[0], 5, 7, 1);
+  damage(revolutions[1], 5, 7, 2);
+  damage(revolutions[2], 5, 7, 4);
+  // R 8: its ID damaged in the first revolution, found in the others.
+  const std::size_t id8 = dataFieldAt(clean, 7) - (6 + 22 + 12 + 4) * 16U;
+  revolutions[0][id8 + 16U * 2 + 1] ^= 1;
+
+  ScpTrackFlux flux{0, {}};
+  for (std::size_t k = 0; k < revolutions.size(); ++k)
+    flux.revolutions.push_back(
+        cellsToFlux(revolutions[k], CELL_2D_NS, {1.02, 0.1, static_cast<std::uint32_t>(k + 1)}));
+  const Bytes file = scpFile({flux});
+  SectorDisk disk;
+  std::string label;
+  std::string reason;
+  std::vector<VotedRecord> voted;
+  ASSERT_TRUE(readScp(file.data(), file.size(), disk, label, reason, &voted)) << reason;
+  ASSERT_EQ(disk.tracks.size(), 1u);
+  const std::vector<StoredSector>& got = disk.tracks[0];
+  ASSERT_EQ(got.size(), 8u);
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const SectorHeader fields = got[i].fields();
+    EXPECT_EQ(fields.r, static_cast<int>(i) + 1);
+    EXPECT_EQ(fields.count, 8);
+    const bool unreadable = i == 5;
+    EXPECT_EQ(fields.flags.status, unreadable ? STATUS_DATA_CRC : STATUS_NORMAL) << "R " << i + 1;
+    // The vote of R 6 takes the first revolution's byte where all three differ.
+    Bytes want = records[i].data;
+    if (unreadable) want[7] ^= 0x80 >> 1;
+    EXPECT_EQ(got[i].data, want) << "R " << i + 1;
+  }
+  ASSERT_EQ(voted.size(), 1u);
+  EXPECT_EQ(voted[0].track, 0);
+  EXPECT_EQ(voted[0].record, 3);
+}
+
+// A cylinder of a dump: what the IDs of its sectors name, -1 for none.
+std::vector<ScpTrackFlux> dumpOf(const std::vector<int>& idCylinders) {
+  std::vector<ScpTrackFlux> tracks;
+  for (std::size_t cylinder = 0; cylinder < idCylinders.size(); ++cylinder)
+    for (int head = 0; head < HEADS; ++head) {
+      const int id = idCylinders[cylinder];
+      const int track = trackOf(static_cast<int>(cylinder), head);
+      const Cells cells = id < 0 ? Cells(CELLS_2D, 0) : trackCells(trackRecords(id, head, 4, id));
+      Cells noisy = cells;
+      if (id < 0)
+        for (std::size_t i = 0; i < noisy.size(); i += 3 + i % 2) noisy[i] = 1;
+      tracks.push_back({track, {cellsToFlux(noisy, CELL_2D_NS, {1.0, 0.05, 9})}});
+    }
+  return tracks;
+}
+
+TEST(Scp, ReadsA96TpiDumpOfA48TpiDiskAsTheDisk) {
+  const struct {
+    const char* name;
+    std::vector<int> ids;   // by physical cylinder
+    std::vector<int> disk;  // the cylinders read, in order
+  } cases[] = {
+      {"nothing between", {0, -1, 1, -1, 2, -1}, {0, 1, 2}},
+      {"the neighbours picked up between", {0, 1, 1, 2, 2, 2, 3}, {0, 1, 2, 3}},
+      {"a 96-TPI disk", {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}},
+      {"one cylinder", {0}, {0}},
+  };
+  for (const auto& c : cases) {
+    const Bytes file = scpFile(dumpOf(c.ids), 0, 0x03);
+    SectorDisk disk;
+    std::string label;
+    std::string reason;
+    ASSERT_TRUE(readScp(file.data(), file.size(), disk, label, reason)) << c.name << reason;
+    EXPECT_EQ(label, "SCP, 1 revolution");
+    ASSERT_EQ(disk.tracks.size(), c.disk.size() * HEADS) << c.name;
+    for (std::size_t track = 0; track < disk.tracks.size(); ++track) {
+      const int id = c.disk[track / HEADS];
+      expectRecords(
+          disk.tracks[track],
+          trackRecords(static_cast<int>(track / HEADS), static_cast<int>(track % 2), 4, id),
+          c.name);
+    }
+  }
+}
+
+TEST(Scp, RefusesBrokenFiles) {
+  const Bytes good = scpFile(diskFlux(1, 2));
+  const auto with = [&good](std::size_t at, std::vector<unsigned char> bytes) {
+    Bytes file = good;
+    std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    return file;
+  };
+  const std::size_t track0 = 0x2B0;
+  const struct {
+    const char* name;
+    Bytes file;
+  } cases[] = {
+      {"cut short in the header", Bytes(good.begin(), good.begin() + 0x100)},
+      {"no revolutions", with(5, {0})},
+      {"8-bit flux", with(9, {8})},
+      {"a track header outside the file", with(0x10, {0xFF, 0xFF, 0xFF, 0x00})},
+      {"a track header that is none", with(track0, {'T', 'R', 'X'})},
+      {"flux outside the file", with(track0 + 4 + 4, {0xFF, 0xFF, 0xFF, 0x00})},
+      {"the file cut in the flux", Bytes(good.begin(), good.end() - 1)},
+      // Six tracks pointed at the first one's flux.
+      {"flux shared by tracks", with(0x14, {0xB0, 0x02, 0,    0, 0xB0, 0x02, 0,    0, 0xB0, 0x02, 0,
+                                            0,    0xB0, 0x02, 0, 0,    0xB0, 0x02, 0, 0})},
+  };
+  for (const auto& c : cases) {
+    SectorDisk disk;
+    std::string label;
+    std::string reason;
+    EXPECT_FALSE(readScp(c.file.data(), c.file.size(), disk, label, reason)) << c.name;
+    EXPECT_FALSE(reason.empty()) << c.name;
+  }
+}
+
+}  // namespace
