@@ -3,4 +3,6 @@
 
 #include <string>
 
-std::string trackName(int track);
+#include "catalog/language.h"
+
+std::string trackName(int track, Language language = Language::English);

@@ -1,11 +1,14 @@
 // Writes the fuzzers' seed corpus: the four disks, cut down to the tracks
 // their files use, and broken variants of them.
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "d88/d88_reader.h"
 #include "d88_writer.h"
+#include "formats/imd/imd_writer.h"
 
 using namespace d88test;
 
@@ -46,6 +49,19 @@ Bytes mergeInput(const std::vector<Bytes>& dumps) {
 Bytes truncated(Bytes bytes, std::size_t length) {
   bytes.resize(std::min(bytes.size(), length));
   return bytes;
+}
+
+// The image as an IMD file, for the IMD reader's fuzzer.
+Bytes imdOf(const ImageLayout& layout) {
+  const Bytes image = buildImage(layout);
+  D88Reader reader;
+  reader.openMemory(image.data(), image.size());
+  SectorDisk disk;
+  if (reader.selectImage(0)) readSectorDisk(reader, disk);
+  Bytes imd;
+  std::string reason;
+  if (!writeImd(disk, "seed", std::tm{}, Language::English, imd, reason)) imd.clear();
+  return imd;
 }
 
 }  // namespace
@@ -115,6 +131,19 @@ int main(int argc, char** argv) {
   // and short enough for the fuzzers' inputs.
   seeds.emplace_back("chain_images", chainFile(8, 3000));
   seeds.emplace_back("chain_one_image", chainFile(1, 3500));
+  ImageLayout marked = trimmedDisk('A');
+  for (auto& sector : marked.tracks[1].sectors) sector.density = 0x40;
+  marked.tracks[2].sectors[3].status = 0xB0;
+  marked.tracks[2].sectors[4].deleted = 0x10;
+  marked.tracks[2].sectors[5].data.clear();
+  marked.tracks[3].sectors[0].c = 0x50;
+  marked.tracks[3].sectors[1].h = 0;
+  marked.tracks[4].sectors[2].data.assign(256, 0xE5);
+  seeds.emplace_back("imd_marked", imdOf(marked));
+  ImageLayout small;
+  small.tracks[0] = marked.tracks[2];
+  small.tracks[3] = marked.tracks[3];
+  seeds.emplace_back("imd_small", imdOf(small));
   for (const auto& [name, bytes] : seeds)
     if (!writeFile(dir + "/" + name + ".d88", bytes)) {
       std::fprintf(stderr, "%s: cannot write %s/%s.d88\n", argv[0], dir.c_str(), name.c_str());

@@ -35,7 +35,8 @@ std::tm fixedTime() {
 Bytes toImd(const SectorDisk& disk) {
   Bytes out;
   std::string reason;
-  EXPECT_TRUE(writeImd(disk, "d88merge 1.1.0", fixedTime(), out, reason)) << reason;
+  EXPECT_TRUE(writeImd(disk, "d88merge 1.1.0", fixedTime(), Language::English, out, reason))
+      << reason;
   return out;
 }
 
@@ -149,7 +150,7 @@ TEST(Imd, WritesTheLayoutByteForByte) {
   // Dated now without a time given.
   Bytes now;
   std::string reason;
-  ASSERT_TRUE(writeImd(diskOf(image), "x", now, reason));
+  ASSERT_TRUE(writeImd(diskOf(image), "x", Language::English, now, reason));
   EXPECT_EQ(std::string(now.begin(), now.begin() + 10), "IMD 1.17: ");
   EXPECT_EQ(now.size(), expected.size() - head.size() + 31 + 2);
 }
@@ -163,8 +164,10 @@ Bytes imdFile(const Bytes& tracks) {
 }
 
 TEST(Imd, ReadsEveryRecordTypeAndMode) {
-  // Cylinder 2, head 1, sectors R 1-9 of 128 bytes, one of each type.
-  Bytes track = {0x02, 0x02, 0x01, 0x09, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  // An empty track at 500 kbit/s, which says nothing of the disk; then
+  // cylinder 2, head 1, sectors R 1-9 of 128 bytes, one of each type.
+  Bytes track = {0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x02, 0x01, 0x09, 0x00,
+                 1,    2,    3,    4,    5,    6,    7,    8,    9};
   for (int type = 0; type <= 8; ++type) {
     track.push_back(static_cast<unsigned char>(type));
     if (type == 0) continue;
@@ -182,7 +185,7 @@ TEST(Imd, ReadsEveryRecordTypeAndMode) {
   };
   for (int mode = 0; mode <= 5; ++mode) {
     SCOPED_TRACE(mode);
-    track[0] = static_cast<unsigned char>(mode);
+    track[5] = static_cast<unsigned char>(mode);
     const Bytes file = imdFile(track);
     SectorDisk disk;
     std::string label;
@@ -205,6 +208,38 @@ TEST(Imd, ReadsEveryRecordTypeAndMode) {
       EXPECT_EQ(records[i].data, Bytes(static_cast<std::size_t>(expected[i].dataSize),
                                        static_cast<unsigned char>(expected[i].fill)))
           << i;
+    }
+  }
+}
+
+TEST(Imd, KnownByItsSignatureVersionAndDate) {
+  const struct {
+    const char* start;
+    const char* label;  // nullptr when it is no IMD file
+  } cases[] = {
+      {"IMD 1.17: 02/01/2027 05:49:27\r\n", "IMD 1.17"},
+      {"IMD LibDsk 1.5.9: 02/01/2027 06:00:51\r\n", "IMD LibDsk 1.5.9"},
+      {"IMD 1.18: 2/1/2027\r\n", "IMD 1.18"},
+      {"IMD 1.17 02/01/2027\r\n", nullptr},
+      {"IMD : 02/01/2027\r\n", nullptr},
+      {"IMD 1.17: 02/01/27\r\n", nullptr},
+      {"IMD 1.17: 02-01-2027\r\n", nullptr},
+      {"IMD 1.17:\r\n02/01/2027\r\n", nullptr},
+      {"IMD 1.17\x1A: 02/01/2027\r\n", nullptr},
+      {"IMD", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.start;
+    text += "comment\x1A";
+    const Bytes file(text.begin(), text.end());
+    SectorDisk disk;
+    std::string label;
+    std::string reason;
+    EXPECT_EQ(looksLikeImd(file.data(), file.size()), c.label != nullptr) << c.start;
+    EXPECT_EQ(readImd(file.data(), file.size(), disk, label, reason), c.label != nullptr)
+        << c.start;
+    if (c.label != nullptr) {
+      EXPECT_EQ(label, c.label);
     }
   }
 }
@@ -278,7 +313,8 @@ TEST(Imd, WhatImdCannotHoldIsRefusedNamingTheTrack) {
   for (const auto& c : cases) {
     Bytes out = {1, 2, 3};
     std::string reason;
-    EXPECT_FALSE(writeImd(diskOf(c.image), "c", fixedTime(), out, reason)) << c.reason;
+    EXPECT_FALSE(writeImd(diskOf(c.image), "c", fixedTime(), Language::English, out, reason))
+        << c.reason;
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     EXPECT_EQ(out, (Bytes{1, 2, 3}));
   }

@@ -54,7 +54,7 @@ TEST(Raw, EachLayoutReadsBackAsItsSectors) {
     const SectorDisk disk = diskOf(diskIn(*layout));
     Bytes raw;
     std::string reason;
-    ASSERT_TRUE(writeRaw(disk, raw, reason)) << reason;
+    ASSERT_TRUE(writeRaw(disk, Language::English, raw, reason)) << reason;
     ASSERT_EQ(raw.size(), c.size);
     // Head 0 then head 1 of a cylinder, each R 1 up.
     const auto sector = static_cast<std::size_t>(layout->sectorSize());
@@ -128,14 +128,25 @@ TEST(Raw, ADiskThatDoesNotFitIsRefusedAtItsFirstMisfit) {
   for (const auto& c : cases) {
     Bytes out = {1, 2, 3};
     std::string reason;
-    EXPECT_FALSE(writeRaw(diskOf(c.image), out, reason)) << c.reason;
+    EXPECT_FALSE(writeRaw(diskOf(c.image), Language::English, out, reason)) << c.reason;
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     EXPECT_EQ(out, (Bytes{1, 2, 3}));
+  }
+  // In the reader's language.
+  {
+    Bytes out;
+    std::string reason;
+    EXPECT_FALSE(writeRaw(diskOf(cases[0].image), Language::Japanese, out, reason));
+    EXPECT_EQ(
+        reason,
+        "トラック 5 (C 2 H 1)、R 3: 削除マークがあります。2D のベタイメージに入るのは読み取りエラー"
+        "のない 256 バイトの R 1-16 だけです。.hfe か .d88 で書き出してください");
   }
   // A 2D disk named .2hd is refused by the 2HD layout.
   Bytes out;
   std::string reason;
-  EXPECT_FALSE(writeRaw(diskOf(diskIn(RAW_LAYOUTS[0])), RAW_LAYOUTS[2], out, reason));
+  EXPECT_FALSE(
+      writeRaw(diskOf(diskIn(RAW_LAYOUTS[0])), RAW_LAYOUTS[2], Language::English, out, reason));
   EXPECT_NE(reason.find("track 0 (C 0 H 0), R 1: C 0 H 0 R 1 N 1 in its place"), std::string::npos)
       << reason;
 }

@@ -12,21 +12,33 @@ namespace {
 
 // The most cylinders a 2D disk has; a disk with more is 2DD.
 constexpr int LARGEST_2D_CYLINDERS = 42;
-constexpr std::size_t LONGEST_VERSION = 8;
+constexpr std::size_t LONGEST_VERSION = 32;
 
-// The length of the version after "IMD ", up to the ':' that ends it; 0
-// when there is none.
+// The length of the version after "IMD " (such as "1.17", or another
+// writer's name and version), up to the ": " and the date "dd/mm/yyyy"
+// that follow it; 0 when the file does not start so.
 std::size_t versionLength(const unsigned char* data, std::size_t size) {
   if (size < IMD_SIGNATURE_LENGTH || std::memcmp(data, IMD_SIGNATURE, IMD_SIGNATURE_LENGTH) != 0)
     return 0;
-  std::size_t length = 0;
-  while (IMD_SIGNATURE_LENGTH + length < size && length <= LONGEST_VERSION) {
-    const unsigned char byte = data[IMD_SIGNATURE_LENGTH + length];
-    if (byte == ':') return length;
-    if ((byte < '0' || byte > '9') && byte != '.') return 0;
-    ++length;
+  std::size_t at = IMD_SIGNATURE_LENGTH;
+  while (at < size && at - IMD_SIGNATURE_LENGTH <= LONGEST_VERSION && data[at] >= 0x20 &&
+         data[at] < 0x7F && data[at] != ':')
+    ++at;
+  const std::size_t length = at - IMD_SIGNATURE_LENGTH;
+  if (length == 0 || length > LONGEST_VERSION || at >= size || data[at] != ':') return 0;
+  // ": dd/mm/yyyy", the day and month of one or two digits.
+  ++at;
+  if (at >= size || data[at] != ' ') return 0;
+  ++at;
+  for (const std::size_t most : {2, 2, 4}) {
+    std::size_t count = 0;
+    while (at < size && count < most && data[at] >= '0' && data[at] <= '9') ++at, ++count;
+    if (count == 0 || (most == 4 && count != 4)) return 0;
+    if (most == 4) break;
+    if (at >= size || data[at] != '/') return 0;
+    ++at;
   }
-  return 0;
+  return length;
 }
 
 // Walks the tracks after the comment into `disk`.
@@ -69,7 +81,7 @@ class TrackParser {
       if (!parseTrack(mode, cylinder, headByte, count, sizeCode,
                       disk_.tracks[static_cast<std::size_t>(track)], reason))
         return false;
-      if (imdModeIs500(mode)) any500_ = true;
+      if (imdModeIs500(mode) && count > 0) any500_ = true;
     }
     int last = -1;
     for (int track = 0; track < MAX_TRACKS; ++track)

@@ -19,38 +19,42 @@ std::string headerLine(const std::tm& time) {
 }
 
 // Whether IMD can hold the track's records, one size and one encoding.
-bool fitsImd(int track, const std::vector<StoredSector>& records, std::string& reason) {
+bool fitsImd(int track, const std::vector<StoredSector>& records, Language language,
+             std::string& reason) {
   const SectorHeader first = records.front().fields();
   if (records.size() > static_cast<std::size_t>(IMD_MAX_SECTORS)) {
-    reason = fillIn(catalogMessage("{0}: {1} sectors, more than the 255 of an IMD track"),
-                    {trackName(track), std::to_string(records.size())});
+    reason = fillIn(translate(language, "{0}: {1} sectors, more than the 255 of an IMD track"),
+                    {trackName(track, language), std::to_string(records.size())});
     return false;
   }
   if (first.n > IMD_LARGEST_SIZE_CODE) {
-    reason = fillIn(catalogMessage("{0}: sectors of N {1}, larger than IMD's largest (N 6)"),
-                    {trackName(track), std::to_string(first.n)});
+    reason = fillIn(translate(language, "{0}: sectors of N {1}, larger than IMD's largest (N 6)"),
+                    {trackName(track, language), std::to_string(first.n)});
     return false;
   }
   for (const StoredSector& record : records) {
     const SectorHeader fields = record.fields();
     if (fields.n != first.n) {
-      reason = fillIn(catalogMessage("{0}: sectors of more than one size, which an IMD track "
-                                     "cannot hold"),
-                      {trackName(track)});
+      reason = fillIn(translate(language,
+                                "{0}: sectors of more than one size, which an IMD track "
+                                "cannot hold"),
+                      {trackName(track, language)});
       return false;
     }
     if ((fields.flags.density == DENSITY_SINGLE) != (first.flags.density == DENSITY_SINGLE)) {
-      reason = fillIn(catalogMessage("{0}: FM and MFM sectors together, which an IMD track cannot "
-                                     "hold"),
-                      {trackName(track)});
+      reason = fillIn(translate(language,
+                                "{0}: FM and MFM sectors together, which an IMD track cannot "
+                                "hold"),
+                      {trackName(track, language)});
       return false;
     }
     if (!record.data.empty() && record.data.size() != static_cast<std::size_t>(128 << first.n)) {
-      reason =
-          fillIn(catalogMessage("{0}, R {1}: {2} bytes of data where N {3} has {4}, which IMD "
-                                "cannot hold"),
-                 {trackName(track), std::to_string(fields.r), std::to_string(record.data.size()),
-                  std::to_string(fields.n), std::to_string(128 << first.n)});
+      reason = fillIn(
+          translate(language,
+                    "{0}, R {1}: {2} bytes of data where N {3} has {4}, which IMD "
+                    "cannot hold"),
+          {trackName(track, language), std::to_string(fields.r), std::to_string(record.data.size()),
+           std::to_string(fields.n), std::to_string(128 << first.n)});
       return false;
     }
   }
@@ -103,7 +107,7 @@ void appendTrack(int track, const std::vector<StoredSector>& records, bool rate5
 }  // namespace
 
 bool writeImd(const SectorDisk& disk, const std::string& comment, const std::tm& time,
-              std::vector<unsigned char>& out, std::string& reason) {
+              Language language, std::vector<unsigned char>& out, std::string& reason) {
   const std::string header = headerLine(time) + comment;
   std::vector<unsigned char> bytes(header.begin(), header.end());
   bytes.push_back(IMD_COMMENT_END);
@@ -111,17 +115,17 @@ bool writeImd(const SectorDisk& disk, const std::string& comment, const std::tm&
   for (std::size_t track = 0; track < disk.tracks.size(); ++track) {
     const std::vector<StoredSector>& records = disk.tracks[track];
     if (records.empty()) continue;
-    if (!fitsImd(static_cast<int>(track), records, reason)) return false;
+    if (!fitsImd(static_cast<int>(track), records, language, reason)) return false;
     appendTrack(static_cast<int>(track), records, rate500, bytes);
   }
   out = std::move(bytes);
   return true;
 }
 
-bool writeImd(const SectorDisk& disk, const std::string& comment, std::vector<unsigned char>& out,
-              std::string& reason) {
+bool writeImd(const SectorDisk& disk, const std::string& comment, Language language,
+              std::vector<unsigned char>& out, std::string& reason) {
   const std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);
   const std::tm time = local != nullptr ? *local : std::tm{};
-  return writeImd(disk, comment, time, out, reason);
+  return writeImd(disk, comment, time, language, out, reason);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/language.h"
 #include "formats/sector_disk.h"
 
 // The disk as IMD 1.17: the header line dated `time`, then `comment` and
@@ -18,10 +19,11 @@
 // unavailable. False, with `reason` naming the track and `out` untouched,
 // for what IMD cannot hold: a track with sectors of two sizes or of both FM
 // and MFM, a size code above 6, more than 255 sectors, or a sector whose
-// data is not 128 << N bytes long.
+// data is not 128 << N bytes long; `reason` is in `language`.
 [[nodiscard]] bool writeImd(const SectorDisk& disk, const std::string& comment, const std::tm& time,
-                            std::vector<unsigned char>& out, std::string& reason);
+                            Language language, std::vector<unsigned char>& out,
+                            std::string& reason);
 
 // The same, dated now, in local time.
-[[nodiscard]] bool writeImd(const SectorDisk& disk, const std::string& comment,
+[[nodiscard]] bool writeImd(const SectorDisk& disk, const std::string& comment, Language language,
                             std::vector<unsigned char>& out, std::string& reason);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/language.h"
 #include "formats/raw/raw_layout.h"
 #include "formats/sector_disk.h"
 
@@ -12,10 +13,11 @@
 // layout's cylinders holds exactly its sectors C H R N, R 1 up in order,
 // each whole (128 << N bytes), MFM, read without error and with no deleted
 // mark, and no track lies beyond. False otherwise, with `reason` naming the
-// first track and sector that does not fit and `out` untouched.
-[[nodiscard]] bool writeRaw(const SectorDisk& disk, const RawLayout& layout,
+// first track and sector that does not fit, in `language`, and `out`
+// untouched.
+[[nodiscard]] bool writeRaw(const SectorDisk& disk, const RawLayout& layout, Language language,
                             std::vector<unsigned char>& out, std::string& reason);
 
 // The same in the layout of the disk's media type (2D, 2DD or 2HD).
-[[nodiscard]] bool writeRaw(const SectorDisk& disk, std::vector<unsigned char>& out,
-                            std::string& reason);
+[[nodiscard]] bool writeRaw(const SectorDisk& disk, Language language,
+                            std::vector<unsigned char>& out, std::string& reason);
