@@ -8,6 +8,7 @@
 
 #include "d88/d88_reader.h"
 #include "d88_writer.h"
+#include "flux_builder.h"
 #include "formats/imd/imd_writer.h"
 
 using namespace d88test;
@@ -62,6 +63,24 @@ Bytes imdOf(const ImageLayout& layout) {
   std::string reason;
   if (!writeImd(disk, "seed", std::tm{}, Language::English, imd, reason)) imd.clear();
   return imd;
+}
+
+// An SCP file of short tracks of two small sectors each, two revolutions,
+// the second spun and jittered otherwise; small enough for the fuzzers.
+Bytes scpSeed(int tracks, int density) {
+  std::vector<ScpTrackFlux> flux;
+  for (int track = 0; track < tracks; ++track) {
+    std::vector<StoredSector> records;
+    for (int r = 1; r <= 2; ++r)
+      records.push_back(makeRecord(track / 2, track % 2, r, 0, 2, {density, 0, 0},
+                                   sectorPattern(track, r, 1, 128)));
+    // An FM byte takes twice the cells of an MFM one.
+    const int cells = density == 0x40 ? 24000 : 12000;
+    flux.push_back({track,
+                    {trackFlux(records, cells, 2000.0, {1.0, 0.05, 1}),
+                     trackFlux(records, cells, 2000.0, {1.03, 0.1, 2})}});
+  }
+  return scpFile(flux);
 }
 
 }  // namespace
@@ -144,6 +163,8 @@ int main(int argc, char** argv) {
   small.tracks[0] = marked.tracks[2];
   small.tracks[3] = marked.tracks[3];
   seeds.emplace_back("imd_small", imdOf(small));
+  seeds.emplace_back("scp_mfm", scpSeed(2, 0x00));
+  seeds.emplace_back("scp_fm", scpSeed(1, 0x40));
   for (const auto& [name, bytes] : seeds)
     if (!writeFile(dir + "/" + name + ".d88", bytes)) {
       std::fprintf(stderr, "%s: cannot write %s/%s.d88\n", argv[0], dir.c_str(), name.c_str());
