@@ -16,6 +16,7 @@ constexpr std::int64_t LONGEST_RUN = 16;
 // fields are all shorter, and a stretch without flux of any length then costs
 // no more than a short one.
 constexpr std::int64_t LONGEST_KEPT_RUN = 64;
+constexpr std::size_t TYPICAL_CELLS_PER_INTERVAL = 4;
 
 // The fixed-point units of the loop: a cell of time, a cell per nanosecond
 // of rate, a gain of 1. Right shifts of negative values round down, as they
@@ -28,11 +29,12 @@ constexpr std::int64_t TIME_ONE = std::int64_t{1} << TIME_SHIFT;
 constexpr double RATE_ONE = static_cast<double>(std::int64_t{1} << RATE_SHIFT);
 
 // How much of a transition's phase error the clock keeps for the next one
-// (0.55: it takes up 0.45 at once), and how much of the error per cell it
-// takes into its rate (0.04), in 4096ths: a loop that settles within a few
+// (9/16: it takes up 7/16 at once), and how much of the error per cell it
+// takes into its rate (164/4096, 0.04): a loop that settles within a few
 // bytes of a gap, follows a disk 15 % off its speed and is not thrown by
 // transitions a quarter of a cell off their place.
-constexpr std::int64_t PHASE_KEPT = 2253;
+constexpr std::int64_t PHASE_KEPT = 9;
+constexpr int PHASE_SHIFT = 4;
 constexpr std::int64_t FREQUENCY_GAIN = 164;
 
 // The frequency gain shared out over the cells of a run, by its length.
@@ -60,8 +62,9 @@ double measuredWidth(const std::uint32_t* intervalsNs, std::size_t count, double
   for (int round = 0; round < MEASURE_ROUNDS; ++round) {
     double time = 0;
     double cells = 0;
+    const double perNs = 1.0 / width;
     for (std::size_t i = 0; i < count; ++i) {
-      const double run = std::floor(intervalsNs[i] / width + 0.5);
+      const double run = std::floor(intervalsNs[i] * perNs + 0.5);
       if (run < 2 || run > 4) continue;
       time += intervalsNs[i];
       cells += run;
@@ -78,11 +81,9 @@ void fluxToCells(const std::uint32_t* intervalsNs, std::size_t count, double cel
                  std::vector<std::uint8_t>& cells) {
   const double narrowest = cellNs * (1.0 - WIDTH_RANGE);
   const double widest = cellNs * (1.0 + WIDTH_RANGE);
-  std::uint64_t total = 0;
-  for (std::size_t i = 0; i < count; ++i) total += intervalsNs[i];
-  // Each interval rounds up by less than a cell at the narrowest width, and
-  // the time it carries to the next is less than half a cell.
-  cells.assign(static_cast<std::size_t>(static_cast<double>(total) / narrowest) + 2 * count + 1, 0);
+  // MFM and FM intervals are 2 to 4 cells: room for all of them, made more of
+  // when longer ones need it.
+  cells.assign(TYPICAL_CELLS_PER_INTERVAL * count + static_cast<std::size_t>(LONGEST_KEPT_RUN), 0);
 
   // In fixed point, as every transition costs a few steps only: times in
   // cells of 2^-24, the clock's rate in cells per nanosecond of 2^-40. A
@@ -98,6 +99,7 @@ void fluxToCells(const std::uint32_t* intervalsNs, std::size_t count, double cel
   std::int64_t carried = 0;  // the last transition's time after the clock's cell edge
   std::size_t position = 0;
   std::uint8_t* cell = cells.data();
+  std::size_t room = cells.size();
   for (std::size_t i = 0; i < count; ++i) {
     const std::int64_t time = (intervalsNs[i] * rateInUse >> RATE_TO_TIME_SHIFT) + carried;
     rateInUse = rateNext;
@@ -105,19 +107,21 @@ void fluxToCells(const std::uint32_t* intervalsNs, std::size_t count, double cel
     const std::int64_t run = std::max<std::int64_t>(1, (time + TIME_ONE / 2) >> TIME_SHIFT);
     const std::int64_t error = time - (run << TIME_SHIFT);
     position += static_cast<std::size_t>(std::min(run, LONGEST_KEPT_RUN));
-    if (position > cells.size()) {
-      cells.resize(position, 0);
+    if (position > room) {
+      cells.resize(2 * position, 0);
       cell = cells.data();
+      room = cells.size();
     }
     cell[position - 1] = 1;
     if (run > LONGEST_RUN) {
       carried = 0;
       continue;
     }
-    carried = error * PHASE_KEPT >> GAIN_SHIFT;
-    rate -= (rate >> RATE_TO_TIME_SHIFT) * error * FREQUENCY_STEP[static_cast<std::size_t>(run)] >>
-            (TIME_SHIFT + GAIN_SHIFT);
-    rate = std::clamp(rate, slowest, fastest);
+    carried = error * PHASE_KEPT >> PHASE_SHIFT;
+    rate = std::clamp(rate - ((rateInUse >> RATE_TO_TIME_SHIFT) * error *
+                                  FREQUENCY_STEP[static_cast<std::size_t>(run)] >>
+                              (TIME_SHIFT + GAIN_SHIFT)),
+                      slowest, fastest);
   }
   cells.resize(position);
 }

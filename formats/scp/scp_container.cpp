@@ -92,9 +92,9 @@ void revolutionFlux(const ScpContainer& scp, int entry, int revolution,
   std::size_t start = 0;
   std::size_t count = 0;
   revolutionPlace(scp, scp.trackOffsets[entry], revolution, start, count);
-  intervals.clear();
-  intervals.reserve(count);
+  intervals.resize(count);
   const unsigned char* word = scp.data + start;
+  std::uint32_t* out = intervals.data();
   std::uint64_t carried = 0;
   for (std::size_t i = 0; i < count; ++i, word += 2) {
     const unsigned ticks = static_cast<unsigned>(word[0]) << 8 | word[1];
@@ -102,8 +102,9 @@ void revolutionFlux(const ScpContainer& scp, int entry, int revolution,
       carried += 65536;
       continue;
     }
-    const std::uint64_t ns = std::min((carried + ticks) * scp.tickNs, LONGEST_INTERVAL_NS);
-    intervals.push_back(static_cast<std::uint32_t>(ns));
+    *out++ =
+        static_cast<std::uint32_t>(std::min((carried + ticks) * scp.tickNs, LONGEST_INTERVAL_NS));
     carried = 0;
   }
+  intervals.resize(static_cast<std::size_t>(out - intervals.data()));
 }
