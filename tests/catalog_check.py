@@ -10,7 +10,8 @@ translation drops or invents a placeholder of the English, and when a message
 the code uses is missing from the template or the template holds one that no
 code uses. The code's messages are the string literals of translate(),
 translatePlural() and catalogMessage() in C++, of t(), tn() and catalogMessage() in the page's
-JavaScript, and the data-msg attributes of its HTML. With the build's
+JavaScript (and catalogMessage() in web/build.mjs, for a word the build writes into the page),
+and the data-msg attributes of its HTML. With the build's
 CATALOG_JA.json, also when the build's table is not every translation of
 po/ja.po, character for character.
 
@@ -180,7 +181,9 @@ def code_messages(source):
                     {"translate": True, "translatePlural": True, "catalogMessage": False},
                 )
                 add(found, calls, path.relative_to(source))
-    for path in sorted((source / "web" / "page").glob("*.js")):
+    # The page's scripts, and its build's script for the words it writes into the page.
+    build = [source / "web" / "build.mjs"] if (source / "web" / "build.mjs").exists() else []
+    for path in sorted((source / "web" / "page").glob("*.js")) + build:
         calls = messages_of_calls(
             path.read_text(encoding="utf-8"),
             ["t", "tn", "catalogMessage"],

@@ -96,13 +96,19 @@ const style = (
   await esbuild.transform(readFileSync(join(page, 'style.css'), 'utf8'), { loader: 'css', minify: true })
 ).code;
 
-const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+// A word of the page the build writes into it, marked for the catalog as
+// the page's own catalogMessage marks one; the page translates its data-msg.
+const catalogMessage = (text) => text;
 const licences = [
   { name: `d88cut ${version}`, text: readFileSync(join(here, '..', 'LICENSE'), 'utf8') },
   ...[...bundled].sort().map(packageLicence),
-  { name: 'Emscripten (the module\'s runtime and C library)', text: toolchainLicenceText(toolchainLicence) },
+  { name: 'Emscripten', what: catalogMessage("the module's runtime and C library"), text: toolchainLicenceText(toolchainLicence) },
 ]
-  .map(({ name, text }) => `<section data-licence="${escaped(name)}"><h3>${escaped(name)}</h3><pre tabindex="0">${escaped(text)}</pre></section>`)
+  .map(({ name, what, text }) => {
+    const heading = what ? `${escaped(name)} (<span data-msg="${escaped(what)}">${escaped(what)}</span>)` : escaped(name);
+    return `<section data-licence="${escaped(name)}"><h3>${heading}</h3><pre tabindex="0">${escaped(text)}</pre></section>`;
+  })
   .join('\n');
 
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;

@@ -68,7 +68,11 @@ function cutPart(file, view, run, lang) {
     part.append(element('span', { class: 'cut-count' }, [` ${tn(lang, '{0} file', '{0} files', count, count)}`]));
   }
   const warnings = shiftJis.decode(run.stderr);
-  if (warnings) part.append(element('pre', { class: 'warnings', role: 'note' }, [warnings]));
+  if (warnings)
+    part.append(
+      element('p', { class: 'warnings-note' }, [t(lang, "d88cut's own warnings, as it prints them:")]),
+      element('pre', { class: 'warnings', role: 'note' }, [warnings]),
+    );
   const said = shiftJis.decode(run.stdout);
   if (said)
     part.append(element('details', { class: 'cut-output' }, [element('summary', {}, [t(lang, "d88cut's output")]), element('pre', {}, [said])]));

@@ -114,6 +114,7 @@ export function sectorMap(image, lang) {
   const bodies = grids.map((grid) => grid.appendChild(element('tbody')));
   const cells = [];  // a row per cylinder: R 1-16 of head 0, then of head 1
   const lines = new Map();  // cell -> its lines of details
+  const between = t(lang, '{0}; {1}', '', '');  // what a cell's label puts between its lines
   for (const row of image.map.rows) {
     const rowCells = [];
     for (const h of [0, 1]) {
@@ -121,7 +122,7 @@ export function sectorMap(image, lang) {
       for (const cell of row.heads[h]) {
         const td = element('td', { class: cellClasses(cell).join(' '), role: 'gridcell', tabindex: '-1' }, [cell.mark]);
         const said = cell.details.map((k) => image.map.lines[k]);
-        td.setAttribute('aria-label', said.join('; '));
+        td.setAttribute('aria-label', said.join(between));
         lines.set(td, said);
         rowCells.push(td);
         tr.append(td);

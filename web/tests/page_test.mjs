@@ -1069,7 +1069,7 @@ function nativeJapanese(name, argv, cwd) {
 // output, whose bytes never change, and the licences' legal texts.
 const shownText = (tab) =>
   tab.evaluate(() => {
-    const kept = 'script, style, #licences > :not(summary), .warnings, .cut-output pre';
+    const kept = 'script, style, #licences pre, .warnings, .cut-output pre';
     const texts = [document.title];
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
     for (let node = walker.nextNode(); node; node = walker.nextNode())
@@ -1114,8 +1114,16 @@ test('in Japanese (Chromium --lang=ja --accept-lang=ja,en) every word is the cat
     const picked = await mergeThrough('Disk A', ['a1.d88', 'a2.d88'], tab);
     await tab.waitForSelector('[data-file="a1-merged.d88"] [data-action="text"]');
     const fileNames = [...names, 'a1-merged.d88', 'a1.txt', 'a1.zip', 'sample.zip', 'a2.zip', 'a1-merged.zip', 'sample.txt', 'a2.txt', 'a1-merged.txt'];
-    const left = englishWords(await shownText(tab), fileNames);
+    // The licences' headings name their packages, which stay as they are.
+    const packages = await tab.$$eval('[data-licence]', (sections) => sections.map((s) => s.dataset.licence));
+    const left = englishWords(await shownText(tab), [...fileNames, ...packages]);
     assert.deepEqual(left, [], `no English word left in Japanese: ${left.join(' ')}`);
+    assert.match(await tab.$eval('.warnings-note', (p) => p.textContent), /^d88cut 自身の警告/, "d88cut's warnings said once to be its own");
+    await tab.click('[data-row-file="a1.d88"] a');
+    await tab.waitForSelector('[data-file="a1.d88"] .cell');
+    const cellsSay = await tab.$$eval('[data-file="a1.d88"] td.cell[aria-label]', (cells) => cells.map((c) => c.getAttribute('aria-label')));
+    assert.deepEqual(cellsSay.filter((said) => said.includes('; ')), [], 'a cell says its lines joined the Japanese way');
+    assert.ok(cellsSay.some((said) => said.includes('、ファイル: ')), 'a file\'s cell says its file after its sector');
 
     const merged = nativeJapanese('d88merge', ['-o', 'a1-merged.d88', ...picked], inputs);
     assert.equal(await tab.$eval(`${group('Disk A')} .merge-report`, (pre) => pre.textContent), merged.stdout.toString(), 'the merge report is d88merge\'s under LANG=ja_JP.UTF-8');
