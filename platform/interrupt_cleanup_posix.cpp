@@ -30,10 +30,18 @@ constexpr int INTERRUPTS[] = {
 #endif
 };
 
-void watch(int signal, const struct sigaction& handler) {
+// Whether a signal still has its default action: one that was ignored when
+// the process started (nohup, a background job) stays ignored, and one that
+// another part of the process handles (a test harness's watchdog on
+// SIGALRM, a profiler's timer) keeps its handler.
+bool isDefault(int signal) {
   struct sigaction before = {};
-  if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
-    sigaction(signal, &handler, nullptr);
+  return sigaction(signal, nullptr, &before) == 0 && (before.sa_flags & SA_SIGINFO) == 0 &&
+         before.sa_handler == SIG_DFL;
+}
+
+void watch(int signal, const struct sigaction& handler) {
+  if (isDefault(signal)) sigaction(signal, &handler, nullptr);
 }
 
 // Set while the flag and the file disagree: between creating the file and
@@ -78,11 +86,10 @@ InterruptsHeld::~InterruptsHeld() {
   if (held != 0) removeTemporaryAndDie(held);
 }
 
-// A signal that was ignored when the process started (nohup, a background
-// job) stays ignored. The handler stays for every delivery, and a system call
-// it interrupts goes on. SIGXFSZ, which a write past the limit of a file's
-// size raises, is ignored, so that the write fails with EFBIG and the tool
-// says "File too large" as for any failed write.
+// Only a signal with its default action is watched (isDefault). The handler stays for every
+// delivery, and a system call it interrupts goes on. SIGXFSZ, which a write past the limit of a
+// file's size raises, is ignored, so that the write fails with EFBIG and the tool says "File too
+// large" as for any failed write.
 void watchInterrupts() {
   static bool watching = false;
   if (watching) return;
@@ -95,7 +102,7 @@ void watchInterrupts() {
 #ifdef SIGRTMIN
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) watch(signal, handler);
 #endif
-  std::signal(SIGXFSZ, SIG_IGN);
+  if (isDefault(SIGXFSZ)) std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void removeOnInterrupt(const std::string& name) {
