@@ -83,10 +83,7 @@ class TrackParser {
         return false;
       if (imdModeIs500(mode) && count > 0) any500_ = true;
     }
-    int last = -1;
-    for (int track = 0; track < MAX_TRACKS; ++track)
-      if (!disk_.tracks[static_cast<std::size_t>(track)].empty()) last = track;
-    disk_.tracks.resize(static_cast<std::size_t>(last + 1));
+    while (!disk_.tracks.empty() && disk_.tracks.back().empty()) disk_.tracks.pop_back();
     if (any500_)
       disk_.setMediaType(MEDIA_2HD);
     else

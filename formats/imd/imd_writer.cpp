@@ -48,7 +48,8 @@ bool fitsImd(int track, const std::vector<StoredSector>& records, Language langu
                       {trackName(track, language)});
       return false;
     }
-    if (!record.data.empty() && record.data.size() != static_cast<std::size_t>(128 << first.n)) {
+    if (!record.data.empty() &&
+        record.data.size() != static_cast<std::size_t>(nominalLength(first.n))) {
       reason = fillIn(
           translate(language,
                     "{0}, R {1}: {2} bytes of data where N {3} has {4}, which IMD "
