@@ -146,7 +146,8 @@ void D88Reader::readTrackSectors(int track, int c, int h, int firstR, int lastR,
   for (std::size_t k = 0; k < reads.size(); ++k) {
     if (!found_[k].found) continue;
     scratch_.resize(static_cast<std::size_t>(std::max(0, std::min(found_[k].dataSize, maxLength))));
-    reads[k] = {true, readFound(found_[k], scratch_.data(), maxLength), found_[k].flags};
+    reads[k] = {true, readFound(found_[k], scratch_.data(), maxLength), found_[k].dataSize,
+                found_[k].flags};
   }
 }
 

@@ -64,8 +64,9 @@ class D88Reader {
   // the same C, H and N, and at most maxLength bytes: every sector found in
   // one walk of the track. The data go through a buffer of the reader's.
   struct SectorRead {
-    bool found = false;  // a record was found (its flags are those below)
+    bool found = false;  // a record was found (its size and flags are those below)
     int got = 0;         // the bytes readSector would deliver
+    int dataSize = 0;    // the data bytes the record found says it holds
     SectorFlags flags;
   };
   void readTrackSectors(int track, int c, int h, int firstR, int lastR, int n, int maxLength,

@@ -48,7 +48,11 @@ SectorMap readMapCells(D88Reader& reader, const Identification& id,
     const int t = static_cast<int>(track);
     reader.readTrackSectors(t, cylinderOf(t), headOf(t), FIRST_SECTOR, LAST_SECTOR, CUT_SIZE_CODE,
                             CUT_CHUNK, reads);
-    for (std::size_t k = 0; k < reads.size(); ++k) map[track][k].state = stateOf(reads[k]);
+    for (std::size_t k = 0; k < reads.size(); ++k) {
+      MapCell& cell = map[track][k];
+      cell.state = stateOf(reads[k]);
+      cell.record = {reads[k].found, reads[k].dataSize, reads[k].flags};
+    }
   }
   if (id.bytesRead > 0)
     if (MapCell* cell = cellAt(map, {ID_TRACK, ID_C, ID_H, ID_R})) cell->idSector = true;

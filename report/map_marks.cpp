@@ -69,20 +69,20 @@ char cellMark(const MapCell& cell) {
 std::vector<KeyEntry> mapKey(const std::vector<FileOutcome>& files, Language language) {
   std::vector<KeyEntry> key = {{std::string(1, ID_SECTOR),
                                 translate(language, "identification sector"),
-                                MapCell{SectorState::Sector, -1, -1, true}}};
+                                MapCell{SectorState::Sector, -1, -1, true, {}}}};
   for (std::size_t k = 0; k < files.size() && k < LETTERED_FILES; ++k)
     key.push_back({std::string(1, FILE_LETTERS[k]), files[k].cut.name,
-                   MapCell{SectorState::Sector, static_cast<int>(k), -1, false}});
+                   MapCell{SectorState::Sector, static_cast<int>(k), -1, false, {}}});
   if (!files.empty()) {
     key.push_back({translate(language, "capital letter"),
                    translate(language, "a file's sector with a read error"),
-                   MapCell{SectorState::ReadError, 0, -1, false}});
+                   MapCell{SectorState::ReadError, 0, -1, false, {}}});
     key.push_back({std::string(1, FILE_STOPS), translate(language, "a file stops"),
-                   MapCell{SectorState::Short, -1, 0, false}});
+                   MapCell{SectorState::Short, -1, 0, false, {}}});
   }
   for (const SectorState state :
        {SectorState::Sector, SectorState::Short, SectorState::ReadError, SectorState::None})
     key.push_back({std::string(1, sectorMark(state)), sectorMeaning(state, language),
-                   MapCell{state, -1, -1, false}});
+                   MapCell{state, -1, -1, false, {}}});
   return key;
 }

@@ -34,6 +34,14 @@ struct MapCell {
   int file = -1;          // the last file, in cut order, whose run read it in full
   int stop = -1;          // the last file whose run stopped here
   bool idSector = false;  // the identification sector, when it could be read
+  // The record the map's walk of the track found for the cell, with the
+  // track's C and H, the cell's R and N 1: the one a read of the sector
+  // meets, so that what the cell says of it is what d88cut reads.
+  struct Record {
+    bool found = false;
+    int dataSize = 0;
+    SectorFlags flags;
+  } record;
 };
 
 inline constexpr int MAP_SECTORS = LAST_SECTOR - FIRST_SECTOR + 1;

@@ -176,11 +176,13 @@ class DetailLines {
 
 enum SharedLine { STATUS, DELETED, DENSITY, DATA_SIZE, FILE_NAME, FILE_READ_ERROR, RUN_STOPS, ID };
 
-void addRecordLines(std::vector<int>& details, const SectorHeader& record, DetailLines& lines) {
+// The lines of the record that the map's walk found for a cell of `track`.
+void addRecordLines(std::vector<int>& details, int track, int r, const MapCell& cell,
+                    DetailLines& lines) {
   const Language language = lines.language();
-  const SectorFlags& flags = record.flags;
-  const std::string chrn = std::to_string(record.c) + "/" + std::to_string(record.h) + "/" +
-                           std::to_string(record.r) + "/" + std::to_string(record.n);
+  const SectorFlags& flags = cell.record.flags;
+  const std::string chrn = std::to_string(cylinderOf(track)) + "/" + std::to_string(headOf(track)) +
+                           "/" + std::to_string(r) + "/" + std::to_string(CUT_SIZE_CODE);
   details.push_back(lines.add(fillIn(translate(language, "C/H/R/N {0}"), {chrn})));
   details.push_back(
       lines.shared(STATUS, flags.status, [&] { return statusText(flags.status, language); }));
@@ -190,10 +192,10 @@ void addRecordLines(std::vector<int>& details, const SectorHeader& record, Detai
   }));
   details.push_back(
       lines.shared(DENSITY, flags.density, [&] { return densityText(flags.density, language); }));
-  details.push_back(lines.shared(DATA_SIZE, record.dataSize, [&] {
+  details.push_back(lines.shared(DATA_SIZE, cell.record.dataSize, [&] {
     return fillIn(translatePlural(language, "data size: {0} byte", "data size: {0} bytes",
-                                  static_cast<unsigned long long>(record.dataSize)),
-                  {std::to_string(record.dataSize)});
+                                  static_cast<unsigned long long>(cell.record.dataSize)),
+                  {std::to_string(cell.record.dataSize)});
   }));
 }
 
@@ -210,14 +212,14 @@ CellView cellFlags(const MapCell& cell) {
 }
 
 CellView cellView(const ImageReport& image, int track, int r, const MapCell& cell,
-                  const SectorHeader* record, DetailLines& lines) {
+                  DetailLines& lines) {
   const Language language = lines.language();
   CellView view = cellFlags(cell);
   view.details.push_back(lines.add(fillIn(
       translate(language, "track {0} (C {1} H {2}), R {3}: {4}"),
       {std::to_string(track), std::to_string(cylinderOf(track)), std::to_string(headOf(track)),
        std::to_string(r), sectorMeaning(cell.state, language)})));
-  if (record != nullptr) addRecordLines(view.details, *record, lines);
+  if (cell.record.found) addRecordLines(view.details, track, r, cell, lines);
   if (view.file >= 0) {
     const std::string name = image.files[static_cast<std::size_t>(view.file)].cut.name;
     view.details.push_back(
@@ -241,42 +243,16 @@ CellView cellView(const ImageReport& image, int track, int r, const MapCell& cel
   return view;
 }
 
-// The record a read of R 1 ... 16, N 1 finds on the track, per R: the first
-// with the track's own C and H; nullptr where there is none.
-using RecordsByR = std::array<const SectorHeader*, MAP_SECTORS>;
-
-RecordsByR recordsOf(int track, const TrackRecords* listed) {
-  RecordsByR found = {};
-  if (listed == nullptr) return found;
-  for (const SectorHeader& record : listed->records) {
-    const int k = record.r - FIRST_SECTOR;
-    if (record.c == cylinderOf(track) && record.h == headOf(track) && record.n == CUT_SIZE_CODE &&
-        k >= 0 && k < MAP_SECTORS && found[static_cast<std::size_t>(k)] == nullptr)
-      found[static_cast<std::size_t>(k)] = &record;
-  }
-  return found;
-}
-
 std::vector<MapRowView> mapRows(const ImageReport& image, DetailLines& lines) {
-  std::vector<const TrackRecords*> byTrack(image.map.size(), nullptr);
-  for (const TrackRecords& track : image.tracks)
-    if (track.track >= 0 && static_cast<std::size_t>(track.track) < byTrack.size())
-      byTrack[static_cast<std::size_t>(track.track)] = &track;
   std::vector<MapRowView> rows(image.map.size() / HEADS);
   for (std::size_t cylinder = 0; cylinder < rows.size(); ++cylinder) {
     rows[cylinder].c = static_cast<int>(cylinder);
     for (std::size_t head = 0; head < HEADS; ++head) {
-      const auto track =
-          static_cast<std::size_t>(trackOf(static_cast<int>(cylinder), static_cast<int>(head)));
-      // A track that starts where an earlier one does is listed there.
-      const TrackRecords* listed = byTrack[track];
-      if (listed != nullptr && listed->sameAs >= 0)
-        listed = byTrack[static_cast<std::size_t>(listed->sameAs)];
-      const RecordsByR records = recordsOf(static_cast<int>(track), listed);
+      const int track = trackOf(static_cast<int>(cylinder), static_cast<int>(head));
       for (std::size_t k = 0; k < MAP_SECTORS; ++k)
         rows[cylinder].heads[head][k] =
-            cellView(image, static_cast<int>(track), FIRST_SECTOR + static_cast<int>(k),
-                     image.map[track][k], records[k], lines);
+            cellView(image, track, FIRST_SECTOR + static_cast<int>(k),
+                     image.map[static_cast<std::size_t>(track)][k], lines);
     }
   }
   return rows;

@@ -217,6 +217,56 @@ TEST(ReportView, CellsTellTheirFileReadErrorStopAndIdentification) {
   EXPECT_EQ(linesOf(image, lettered).back(), "file: MUS102");
 }
 
+// A cell states the one record a read of its sector meets. A record whose
+// sector count is 0 ends the reader's search of the track, so the sectors
+// after it are not there for d88cut, and their cells say so with no record
+// beside it; a record found says its own size and status, not a later one's.
+TEST(ReportView, ACellTellsTheRecordTheReadMeets) {
+  ImageLayout disk = standardDisk('B');
+  SectorLayout* stopper = findSector(disk, 60, 3);
+  stopper->count = 0;
+  SectorLayout* shortOne = findSector(disk, 61, 2);
+  shortOne->data.resize(100);
+  shortOne->status = 0xE0;
+  // A second record of R 2 after it, whole: the read meets the first.
+  disk.tracks[61].sectors.push_back(*findSector(disk, 61, 1));
+  disk.tracks[61].sectors.back().r = 2;
+  const ReportView view = reportView("f.d88", reportOf(buildFile({disk})), Language::English);
+  const ImageView& image = view.images.at(0);
+
+  const struct {
+    int track, r;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {60,
+       2,
+       {"track 60 (C 30 H 0), R 2: sector", "C/H/R/N 30/0/2/1", "status 0x00 (normal)",
+        "deleted mark: no", "density: double (MFM)", "data size: 256 bytes"}},
+      {60, 3, {"track 60 (C 30 H 0), R 3: no sector"}},
+      {60, 9, {"track 60 (C 30 H 0), R 9: no sector"}},
+      {61,
+       2,
+       {"track 61 (C 30 H 1), R 2: sector with a read error", "C/H/R/N 30/1/2/1",
+        "status 0xE0 (no address mark)", "deleted mark: no", "density: double (MFM)",
+        "data size: 100 bytes"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.track) + " R " + std::to_string(c.r));
+    const CellView& cell =
+        image.rows.at(static_cast<std::size_t>(c.track / 2))
+            .heads[static_cast<std::size_t>(c.track % 2)][static_cast<std::size_t>(c.r - 1)];
+    // What the cell says of a file is told by another test.
+    std::vector<std::string> lines = linesOf(image, cell);
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& line) {
+                                 return line.rfind("file: ", 0) == 0 ||
+                                        line == "a file's run stops here";
+                               }),
+                lines.end());
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
 TEST(ReportView, KeySamplesAreCellsOfTheirMarks) {
   const ReportView view =
       reportView("f.d88", reportOf(buildFile({damagedDiskA()})), Language::English);
