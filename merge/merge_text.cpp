@@ -57,6 +57,18 @@ Names holders(const MergedRecord& record, const Names& names, int group, bool in
   return found;
 }
 
+// "  track 5: the records of track 0\n", or "  tracks 1-163: ..." for several.
+std::string repeatLine(int first, int last, int sameAs, Language language) {
+  const std::string line =
+      first == last ? fillIn(translate(language, "track {0}: the records of track {1}"),
+                             {std::to_string(first), std::to_string(sameAs)})
+                    : fillIn(translate(language, "tracks {0}-{1}: the records of track {2}"),
+                             {std::to_string(first), std::to_string(last), std::to_string(sameAs)});
+  return "  " + line + "\n";
+}
+
+}  // namespace
+
 std::string settlementText(const MergedRecord& record, const Names& names, Language language) {
   const auto kept = static_cast<std::size_t>(record.kept);
   const int group = record.copies[kept].group;
@@ -79,18 +91,6 @@ std::string settlementText(const MergedRecord& record, const Names& names, Langu
       return translate(language, "clean");
   }
 }
-
-// "  track 5: the records of track 0\n", or "  tracks 1-163: ..." for several.
-std::string repeatLine(int first, int last, int sameAs, Language language) {
-  const std::string line =
-      first == last ? fillIn(translate(language, "track {0}: the records of track {1}"),
-                             {std::to_string(first), std::to_string(sameAs)})
-                    : fillIn(translate(language, "tracks {0}-{1}: the records of track {2}"),
-                             {std::to_string(first), std::to_string(last), std::to_string(sameAs)});
-  return "  " + line + "\n";
-}
-
-}  // namespace
 
 std::string summaryLine(const MergedImage& image, Language language) {
   const auto& c = image.counts;

@@ -11,6 +11,11 @@
 // "image 0: 1280 sectors: 1275 clean, 2 recovered, 1 voted, 1 contested, 1 unresolved\n"
 std::string summaryLine(const MergedImage& image, Language language);
 
+// How a record was settled, as its report line ends: "recovered from b.d88
+// (a.d88: missing)"; `names` are the dumps as shown.
+std::string settlementText(const MergedRecord& record, const std::vector<std::string>& names,
+                           Language language);
+
 // The line of `line`: "  track 41: C 20 H 1 R 5 N 1: recovered from b.d88
 // (a.d88: missing)\n", with "#2-#9" after the N for a run of ranks, or
 // "  tracks 1-163: the records of track 0\n"; `names` are the dumps as

@@ -1,10 +1,13 @@
 // The page's operations as plain C functions for its JavaScript: arguments
 // as pointers and lengths into the module's memory, each result a Reply that
 // the caller reads with the reply_ functions and then frees.
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "merge/merge_model.h"
+#include "web/merge_view.h"
 #include "web/page_api.h"
 
 namespace {
@@ -24,6 +27,8 @@ struct Reply {
   Inspection inspection;
   CutRun cut;
   MergeResult merge;
+  std::string view;
+  std::string number;
   std::vector<Part> parts;
 
   void add(const char* field, const std::string& text) {
@@ -38,6 +43,21 @@ struct Reply {
 struct MergeRequest {
   std::vector<Dump> dumps;
 };
+
+// Each merge the page shows, by its number, until the page lets it go: a
+// language switch renders it again and never merges again.
+std::map<int, MergeReport> keptMerges;
+int lastMerge = 0;
+
+// The fields of a merge's words: report; error when d88merge prints one;
+// view, the page's view of it (web/merge_view.h); in `language`.
+void addMergeWords(Reply* reply, Language language) {
+  reply->status = reply->merge.status;
+  reply->view = mergeViewJson(mergeView(reply->merge.model, language));
+  reply->add("report", reply->merge.report);
+  if (!reply->merge.error.empty()) reply->add("error", reply->merge.error);
+  reply->add("view", reply->view);
+}
 
 }  // namespace
 
@@ -81,21 +101,40 @@ void d88_merge_add(MergeRequest* request, const char* name, std::size_t nameLeng
   request->dumps.push_back({std::string(name, nameLength), data, size});
 }
 
-// Merges the request's dumps into `out` and frees the request. Fields:
-// report; error when d88merge prints one; bytes when it writes the file;
-// the report and the error in the language of the tag `lang`.
+// Merges the request's dumps into `out`, frees the request and keeps the
+// merge. Fields: merge, its number for d88_merge_words and d88_merge_forget;
+// the fields of addMergeWords in the language of the tag `lang`; bytes when
+// it writes the file.
 Reply* d88_merge(MergeRequest* request, const char* out, std::size_t outLength, const char* lang,
                  std::size_t langLength) {
   auto* reply = new Reply;
-  reply->merge = merge(request->dumps, std::string(out, outLength),
-                       languageOfTag(std::string_view(lang, langLength)));
+  const Language language = languageOfTag(std::string_view(lang, langLength));
+  reply->merge = merge(request->dumps, std::string(out, outLength), language);
   delete request;
-  reply->status = reply->merge.status;
-  reply->add("report", reply->merge.report);
-  if (!reply->merge.error.empty()) reply->add("error", reply->merge.error);
+  keptMerges[++lastMerge] = reply->merge.model;
+  reply->number = std::to_string(lastMerge);
+  reply->add("merge", reply->number);
+  addMergeWords(reply, language);
   if (reply->merge.written) reply->add("bytes", reply->merge.bytes);
   return reply;
 }
+
+// The words of kept merge `number` in the language of the tag `lang`: the
+// fields of addMergeWords. None for a merge let go.
+Reply* d88_merge_words(int number, const char* lang, std::size_t langLength) {
+  auto* reply = new Reply;
+  const auto kept = keptMerges.find(number);
+  if (kept == keptMerges.end()) return reply;
+  const Language language = languageOfTag(std::string_view(lang, langLength));
+  reply->merge.model = kept->second;
+  renderMerge(reply->merge, language);
+  reply->merge.status = kept->second.status();
+  addMergeWords(reply, language);
+  return reply;
+}
+
+// Lets kept merge `number` go.
+void d88_merge_forget(int number) { keptMerges.erase(number); }
 
 int d88_reply_status(const Reply* reply) { return reply->status; }
 int d88_reply_parts(const Reply* reply) { return static_cast<int>(reply->parts.size()); }

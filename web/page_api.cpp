@@ -48,6 +48,12 @@ std::string asGiven(const std::string& path) { return path; }
 
 }  // namespace
 
+void renderMerge(MergeResult& run, Language language) {
+  const MergeReport& report = run.model;
+  run.error = report.refused ? errorLine(refusalText(report.refusal, language)) : "";
+  run.report = report.refused ? "" : mergeText(report, language, asGiven);
+}
+
 MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Language language) {
   std::vector<D88Reader> readers(dumps.size());
   MergeReport report;
@@ -69,12 +75,9 @@ MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Langua
   else if (mergeImages(readers, write, report))
     report.wrote = true;
   run.status = report.status();
-  if (report.refused) {
-    run.error = errorLine(refusalText(report.refusal, language));
-    run.bytes.clear();
-    return run;
-  }
-  run.report = mergeText(report, language, asGiven);
-  run.written = true;
+  run.model = std::move(report);
+  if (run.model.refused) run.bytes.clear();
+  run.written = !run.model.refused;
+  renderMerge(run, language);
   return run;
 }

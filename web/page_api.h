@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/language.h"
+#include "merge/merge_model.h"
 #include "report/report_model.h"
 #include "web/memory_output.h"
 
@@ -40,6 +41,7 @@ struct Dump {
 };
 
 struct MergeResult {
+  MergeReport model;  // what the report and the view render
   int status = 0;
   std::string report;  // d88merge's standard output
   std::string error;   // its standard error; empty when it prints none
@@ -50,3 +52,7 @@ struct MergeResult {
 // d88merge -o OUT NAME..., with `out` the name of the merged file; at
 // least one dump. The report and the error are in `language`.
 MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Language language);
+
+// The report and the error of `run`'s model again, in `language`: what a
+// language switch shows, with no second merge.
+void renderMerge(MergeResult& run, Language language);

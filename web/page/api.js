@@ -130,8 +130,27 @@ export const d88cut = {
   // error and bytes null where d88merge gives none; the report and the
   // error in `lang`.
   async merge(files, { lang = 'en' } = {}) {
-    const dumps = Array.from(files || [], checkFile);
-    if (dumps.length === 0) throw new TypeError('merge takes one or more dumps');
-    return run('merge', { files: dumps, out: mergedName(dumps[0].name), lang: checkLanguage(lang) });
+    const { status, report, error, bytes } = await keptMerge(files, { lang, keep: false });
+    return { status, report, error, bytes };
   },
 };
+
+// The page's own merge: d88cut.merge's result with the merge's view
+// (web/merge_view.h) and, with `keep`, the number under which the worker
+// keeps the merge for mergeWords until forgetMerge lets it go.
+export async function keptMerge(files, { lang = 'en', keep = true } = {}) {
+  const dumps = Array.from(files || [], checkFile);
+  if (dumps.length === 0) throw new TypeError('merge takes one or more dumps');
+  return run('merge', { files: dumps, out: mergedName(dumps[0].name), lang: checkLanguage(lang), keep });
+}
+
+// {report, error, view} of kept merge `merge` in `lang`, rendered again
+// without merging again; null when the worker no longer holds it (it
+// started afresh).
+export async function mergeWords(merge, lang) {
+  return run('mergeWords', { merge, lang: checkLanguage(lang) });
+}
+
+export async function forgetMerge(merge) {
+  await run('forgetMerge', { merge });
+}

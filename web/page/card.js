@@ -40,13 +40,18 @@ function imageSection(image, open, lang) {
 // Draws the map of each image of `card` that shows, and drops each map that
 // is folded away with its image or its card: a file of 64 images has 64
 // maps of over a thousand cells each, and only those in sight are kept.
-function showMaps(card, images, lang) {
+function showMaps(card, images, lang, merge) {
   const cardOpen = card.querySelector(':scope > details.card-body')?.open ?? true;
   for (const section of card.querySelectorAll('details.image')) {
     const map = section.querySelector(':scope > .map-block');
     const wanted = cardOpen && section.open;
-    if (wanted && !map) section.append(sectorMap(images[Number(section.dataset.image)], lang));
-    else if (!wanted && map) map.remove();
+    if (!wanted || map) {
+      if (!wanted && map) map.remove();
+      continue;
+    }
+    const image = images[Number(section.dataset.image)];
+    const settled = merge?.images.find((merged) => merged.index === image.index);
+    section.append(sectorMap(image, lang, settled ? { cells: settled.cells, key: merge.key } : null));
   }
 }
 
@@ -95,7 +100,9 @@ export function failedCard(file, message) {
 
 // The card of `file` from inspect's {json, text, view} and cut's result;
 // its frame puts the view's summary, what the file is, beside the heading.
-export function fileCard(file, inspection, run, lang) {
+// A merged file's card gets its merge's view (`merge`), whose settled
+// sectors its maps mark.
+export function fileCard(file, inspection, run, lang, merge = null) {
   const { view } = inspection;
   const card = element('article', { class: 'card', 'data-file': file.name }, [
     element('h2', {}, [file.name, element('span', { class: 'size' }, [` ${t(lang, '{0} bytes', file.bytes.length.toLocaleString('en'))}`])]),
@@ -108,7 +115,7 @@ export function fileCard(file, inspection, run, lang) {
   // The card's frame and its images open and close its maps; toggle does
   // not bubble, so it is heard on its way down. The card is framed before
   // it shows, and then its maps are drawn.
-  const sync = () => showMaps(card, view.images, lang);
+  const sync = () => showMaps(card, view.images, lang, merge);
   card.addEventListener('toggle', sync, true);
   queueMicrotask(sync);
   if (view.trailing) card.append(element('p', {}, [view.trailing]));

@@ -1,6 +1,6 @@
 // The page: files in, a card per file, an overview and the merge groups; all
 // through window.d88cut.
-import { d88cut, mergedName } from './api.js';
+import { d88cut, forgetMerge, keptMerge, mergedName, mergeWords } from './api.js';
 import { failedCard, fileCard, workingCard } from './card.js';
 import { framed, isOpen, setOpen } from './card_frame.js';
 import { mergingPanel } from './merging.js';
@@ -96,9 +96,11 @@ const merging = mergingPanel(document.getElementById('merging'), {
   language: () => lang,
   entries: () => loaded,
   async merge(files) {
-    const run = await d88cut.merge(files, { lang });
+    const run = await keptMerge(files, { lang });
     return { run, name: mergedName(files[0].name) };
   },
+  words: (merge) => mergeWords(merge, lang),
+  letGo: (merge) => forgetMerge(merge),
   merged(file, slot, old) {
     const previous = old && loaded.find((entry) => entry.merged === old);
     if (previous) forget(previous);
@@ -166,7 +168,7 @@ async function show(entry) {
     }
     entry.view = inspection.view;
     entry.line = inspection.view.summary;
-    place(entry, fileCard(shown, inspection, entry.run, lang));
+    place(entry, fileCard(shown, inspection, entry.run, lang, entry.merged?.view ?? null));
   } catch (error) {
     if (loaded.includes(entry)) place(entry, failedCard(shown, `${entry.name}: ${errorText(lang, error)}`));
   }
@@ -359,11 +361,17 @@ switcher.addEventListener('click', async () => {
   keepLanguage(lang);
   relabel();
   overview.relabel();
-  merging.relabel();
-  if (loaded.length > 0) sayLoaded();
-  else say(t(lang, 'Ready. Nothing is uploaded: the files stay in this page.'));
-  for (const entry of [...loaded]) if (entry.view) await show(entry);
-  changed();
+  // The page is busy until every card and merge speaks the new language.
+  document.body.setAttribute('aria-busy', 'true');
+  try {
+    await merging.relabel();
+    if (loaded.length > 0) sayLoaded();
+    else say(t(lang, 'Ready. Nothing is uploaded: the files stay in this page.'));
+    for (const entry of [...loaded]) if (entry.view) await show(entry);
+    changed();
+  } finally {
+    document.body.removeAttribute('aria-busy');
+  }
 });
 
 relabel();

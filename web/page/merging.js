@@ -7,35 +7,37 @@ import { errorText, t, tn } from './words.js';
 
 const OTHER = 'other';
 
-const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-
-// The report with each summary count set apart, "2 recovered" or "復元 2" as
-// the language words it; a count of 0 stays plain.
-function reportText(lang, report, disk) {
+// d88merge's report laid out from the module's view of it (web/merge_view.h):
+// each summary count that is not 0 set apart with its settlement.
+function reportText(lang, view, disk) {
   const pre = element('pre', { class: 'merge-report', tabindex: '0', 'aria-label': t(lang, "d88merge's report for {0}", disk) });
-  const kinds = new Map([
-    [t(lang, 'clean'), 'clean'],
-    [t(lang, 'recovered'), 'recovered'],
-    [t(lang, 'voted'), 'voted'],
-    [t(lang, 'contested'), 'contested'],
-    [t(lang, 'unresolved'), 'unresolved'],
-  ]);
-  const word = [...kinds.keys()].map(escaped).join('|');
-  const parts = report.split(new RegExp(`(\\d+ (?:${word})(?=,|\n)|(?:${word}) \\d+(?=、|\n))`));
-  parts.forEach((part, i) => {
-    const [count, kind] = /^\d/.test(part) ? part.split(' ') : part.split(' ').reverse();
-    pre.append(i % 2 && count !== '0' ? element('strong', { class: `count ${kinds.get(kind)}` }, [part]) : part);
-  });
+  for (const image of view.images) {
+    for (const part of image.summary)
+      pre.append(part.settlement && part.count !== 0 ? element('strong', { class: `count ${part.settlement}` }, [part.text]) : part.text);
+    pre.append(...image.lines, image.verdict);
+  }
+  if (view.wrote) pre.append(view.wrote);
   return pre;
 }
 
 // `section` holds the panel, in the language `language()` gives; `entries()` gives the loaded files in load
 // order ({name, report, merged}); `merge(files)` runs d88merge on them and
-// returns its result with the merged file's name; `merged(file, slot, old)`
-// shows a merged file in `slot`, in place of the group's last one, and
-// announces it; `orphan(card)` takes the card of a group that is gone.
-export function mergingPanel(section, { language, entries, merge, merged, orphan }) {
+// returns its result (with the merge's view and the number the worker keeps
+// it under) and the merged file's name; `words(number)` renders a kept
+// merge again in the language now given, and `forget(number)` lets it go;
+// `merged(file, slot, old)` shows a merged file in `slot`, in place of the
+// group's last one, and announces it; `orphan(card)` takes the card of a
+// group that is gone.
+export function mergingPanel(section, { language, entries, merge, words, letGo, merged, orphan }) {
   const groups = new Map();  // key -> group state and its element
+  const kept = new Set();  // every merged file shown, with its kept merge
+
+  // The group's report or error, as the merge's words `run` give them.
+  function showWords(group, run) {
+    group.result.replaceChildren();
+    if (run.report) group.result.append(reportText(language(), run.view, group.key));
+    if (run.error !== null) group.result.append(element('p', { class: 'error merge-error', role: 'alert' }, [run.error]));
+  }
   const list = element('div', { class: 'merge-groups' });
 
   function drawDumps(group) {
@@ -75,12 +77,12 @@ export function mergingPanel(section, { language, entries, merge, merged, orphan
     );
   }
 
-  // Merges the group's picks in its order, or the dumps `names` in theirs.
-  // The Merge button keeps the focus while it works (a disabled button
-  // would drop it to the page's top); then the focus goes to the report,
-  // or stays on Merge when d88merge refuses. `focus` is false for a merge
-  // run again to relabel it.
-  async function runMerge(group, names = group.order.filter((name) => !group.dropped.has(name)), focus = true) {
+  // Merges the group's picks in its order. The Merge button keeps the focus
+  // while it works (a disabled button would drop it to the page's top);
+  // then the focus goes to the report, or stays on Merge when d88merge
+  // refuses.
+  async function runMerge(group) {
+    const names = group.order.filter((name) => !group.dropped.has(name));
     if (group.running) return;
     const byName = new Map(entries().map((entry) => [entry.name, entry]));
     const chosen = names.filter((name) => byName.has(name)).map((name) => byName.get(name));
@@ -94,22 +96,22 @@ export function mergingPanel(section, { language, entries, merge, merged, orphan
     group.running = true;
     group.button.setAttribute('aria-disabled', 'true');
     group.result.append(element('p', { class: 'working' }, [t(language(), 'Merging…')]));
-    group.ran = chosen.map((entry) => entry.name);
     try {
       const { run, name } = await merge(chosen);
-      group.result.replaceChildren();
-      const report = run.report ? reportText(language(), run.report, group.key) : null;
-      if (report) group.result.append(report);
-      if (run.error !== null) group.result.append(element('p', { class: 'error merge-error', role: 'alert' }, [run.error]));
       const old = group.last;
       group.last = null;
+      showWords(group, run);
       if (run.bytes !== null) {
-        group.last = { name, bytes: run.bytes, merged: true };
-        group.save.disabled = false;
-        group.save.textContent = t(language(), 'Download {0}', name);
+        group.last = { name, bytes: run.bytes, merged: true, kept: run.merge, view: run.view };
+        kept.add(group.last);
+      } else if (run.merge !== null) {
+        letGo(run.merge);
       }
+      group.save.disabled = group.last === null;
+      group.save.textContent = group.last ? t(language(), 'Download {0}', name) : t(language(), 'Download the merged file');
       merged(group.last, group.slot, old);
-      if (focus && run.bytes !== null && report && group.button === document.activeElement) report.focus();
+      const report = group.result.querySelector('.merge-report');
+      if (run.bytes !== null && report && group.button === document.activeElement) report.focus();
     } catch (error) {
       group.result.replaceChildren(element('p', { class: 'error', role: 'alert' }, [errorText(language(), error)]));
     } finally {
@@ -182,9 +184,10 @@ export function mergingPanel(section, { language, entries, merge, merged, orphan
   const intro = element('p', {}, [t(language(), 'Each group merges in the order shown: the first dump is the base.')]);
   section.append(title, intro, list);
 
-  // Every word of the panel in the language now given; a group's report is
-  // asked for again, of the dumps it merged.
-  function relabel() {
+  // Every word of the panel in the language now given. A group's report and
+  // each merged file's settled cells are the kept merge's, rendered again:
+  // nothing is merged again, so the merged files stay as they are.
+  async function relabel() {
     title.textContent = t(language(), 'Merge dumps of one disk');
     intro.textContent = t(language(), 'Each group merges in the order shown: the first dump is the base.');
     for (const group of groups.values()) {
@@ -193,23 +196,28 @@ export function mergingPanel(section, { language, entries, merge, merged, orphan
       group.save.textContent = group.last ? t(language(), 'Download {0}', group.last.name) : t(language(), 'Download the merged file');
     }
     update();
-    for (const group of groups.values())
-      if (group.ran) runMerge(group, group.ran, false);
+    for (const file of [...kept]) {
+      const again = await words(file.kept);
+      if (!again || !kept.has(file)) continue;
+      file.view = again.view;
+      const group = [...groups.values()].find((g) => g.last === file);
+      if (group) showWords(group, again);
+    }
   }
 
   // Files shown under new names (`renamed`: old name -> new) keep their
-  // place, their pick and their part in the last merge.
+  // place and their pick.
   function rename(renamed) {
     const to = (name) => renamed.get(name) ?? name;
     for (const group of groups.values()) {
       group.order = group.order.map(to);
       group.dropped = new Set([...group.dropped].map(to));
-      if (group.ran) group.ran = group.ran.map(to);
     }
   }
   // A merged file taken out of the page leaves its group's download too, so
   // that its bytes are held nowhere.
   function forget(file) {
+    if (kept.delete(file)) letGo(file.kept);
     for (const group of groups.values())
       if (group.last === file) {
         group.last = null;

@@ -21,13 +21,21 @@ export function cellClasses(cell) {
   return classes;
 }
 
-function legend(key, lang) {
+// The key: the view's marks, then each settlement a merge marks a sector with.
+function legend(key, settledKey, lang) {
   const entries = key.map(({ words, cell }) =>
     element('li', {}, [
       element('span', { class: cellClasses(cell).join(' '), 'aria-hidden': 'true' }, [cell.mark]),
       ` ${words}`,
     ]),
   );
+  for (const { settlement, words } of settledKey)
+    entries.push(
+      element('li', {}, [
+        element('span', { class: `cell s-sector settled settled-${settlement}`, 'aria-hidden': 'true' }, ['.']),
+        ` ${words}`,
+      ]),
+    );
   return element('ul', { class: 'legend', 'aria-label': t(lang, 'Key') }, entries);
 }
 
@@ -107,8 +115,10 @@ function headTable(image, h, lang) {
 }
 
 // The map of `image`. The cells' pointer and focus are heard by the map as
-// a whole, not by each of its thousands of cells.
-export function sectorMap(image, lang) {
+// a whole, not by each of its thousands of cells. `settled` ({cells, key}
+// of a merge's view) marks the sectors a merge settled, for a merged file.
+export function sectorMap(image, lang, settled = null) {
+  const settledAt = new Map((settled?.cells ?? []).map((cell) => [`${cell.track}/${cell.r}`, cell]));
   const details = detailsBox();
   const grids = [0, 1].map((h) => headTable(image, h, lang));
   const bodies = grids.map((grid) => grid.appendChild(element('tbody')));
@@ -119,14 +129,18 @@ export function sectorMap(image, lang) {
     const rowCells = [];
     for (const h of [0, 1]) {
       const tr = element('tr', {}, [element('th', { scope: 'row' }, [String(row.c)])]);
-      for (const cell of row.heads[h]) {
-        const td = element('td', { class: cellClasses(cell).join(' '), role: 'gridcell', tabindex: '-1' }, [cell.mark]);
-        const said = cell.details.map((k) => image.map.lines[k]);
+      row.heads[h].forEach((cell, k) => {
+        const merged = settledAt.get(`${row.c * 2 + h}/${k + 1}`);
+        const classes = cellClasses(cell);
+        if (merged) classes.push('settled', `settled-${merged.settlement}`);
+        const td = element('td', { class: classes.join(' '), role: 'gridcell', tabindex: '-1' }, [cell.mark]);
+        if (merged) td.dataset.settled = merged.settlement;
+        const said = [...cell.details.map((line) => image.map.lines[line]), ...(merged?.lines ?? [])];
         td.setAttribute('aria-label', said.join(between));
         lines.set(td, said);
         rowCells.push(td);
         tr.append(td);
-      }
+      });
       bodies[h].append(tr);
     }
     cells.push(rowCells);
@@ -153,6 +167,6 @@ export function sectorMap(image, lang) {
     cells[ny][nx].tabIndex = 0;
     cells[ny][nx].focus();
   });
-  const block = element('div', { class: 'map-block' }, [heads, details.box, legend(image.map.key, lang)]);
+  const block = element('div', { class: 'map-block' }, [heads, details.box, legend(image.map.key, settled?.key ?? [], lang)]);
   return block;
 }

@@ -38,6 +38,15 @@ function takeReply(module, reply) {
   return { status, fields };
 }
 
+// A merge's report, error and view from the fields of its reply.
+function mergeWords(fields) {
+  return {
+    report: text.decode(fields.report[0]),
+    error: fields.error ? text.decode(fields.error[0]) : null,
+    view: JSON.parse(text.decode(fields.view[0])),
+  };
+}
+
 const jobs = {
   inspect(module, { file, tracks, map, view, lang }) {
     const name = utf8.encode(file.name);
@@ -69,7 +78,9 @@ const jobs = {
       module._free(bytesAt);
     }
   },
-  merge(module, { files, out, lang }) {
+  // d88merge -o OUT on `files`; the module keeps the merge under the number
+  // it gives (`merge`) when `keep` asks, for mergeWords, else lets it go.
+  merge(module, { files, out, lang, keep }) {
     const placed = [];
     try {
       // Each dump's name and bytes stay placed until the merge has run.
@@ -85,24 +96,36 @@ const jobs = {
       const outName = utf8.encode(out);
       const outAt = place(module, outName);
       placed.push(outAt);
-      const tag = utf8.encode(lang);
-      const tagAt = place(module, tag);
+      const tagAt = place(module, utf8.encode(lang));
       placed.push(tagAt);
-      const { status, fields } = takeReply(module, module._d88_merge(request, outAt, outName.length, tagAt, tag.length));
-      return {
-        status,
-        report: text.decode(fields.report[0]),
-        error: fields.error ? text.decode(fields.error[0]) : null,
-        bytes: fields.bytes?.[0] ?? null,
-      };
+      const { status, fields } = takeReply(module, module._d88_merge(request, outAt, outName.length, tagAt, lang.length));
+      const merge = Number(text.decode(fields.merge[0]));
+      if (!keep) module._d88_merge_forget(merge);
+      return { merge: keep ? merge : null, status, bytes: fields.bytes?.[0] ?? null, ...mergeWords(fields) };
     } finally {
       for (const address of placed) module._free(address);
     }
+  },
+  // The words of a kept merge in `lang`, rendered again from the module's
+  // model of it; null when the module no longer holds it.
+  mergeWords(module, { merge, lang }) {
+    const tagAt = place(module, utf8.encode(lang));
+    try {
+      const { fields } = takeReply(module, module._d88_merge_words(merge, tagAt, lang.length));
+      return fields.view ? mergeWords(fields) : null;
+    } finally {
+      module._free(tagAt);
+    }
+  },
+  forgetMerge(module, { merge }) {
+    module._d88_merge_forget(merge);
+    return null;
   },
 };
 
 function buffersOf(result) {
   const buffers = [];
+  if (result === null) return buffers;
   const values = [result.json, result.text, result.view, result.stdout, result.stderr, result.bytes];
   for (const value of [...values, ...(result.files || []).map((f) => f.bytes)])
     if (value instanceof Uint8Array) buffers.push(value.buffer);
