@@ -4,7 +4,7 @@ import { d88cut, forgetMerge, keptMerge, mergedName, mergeWords } from './api.js
 import { failedCard, fileCard, workingCard } from './card.js';
 import { framed, isOpen, setOpen } from './card_frame.js';
 import { mergingPanel } from './merging.js';
-import { fingerprint, repeatOf, shownNames } from './names.js';
+import { fingerprint, keptFiles, shownNames } from './names.js';
 import { overviewPanel } from './overview.js';
 import { settleBoxes } from './sector_map.js';
 import { LANGUAGES, errorText, pageLanguage, t, tn, translatePage } from './words.js';
@@ -62,7 +62,7 @@ function sayLoaded() {
 
 // The notes on files not loaded, in one line that the user may dismiss.
 function note(texts) {
-  notes.textContent = texts.reduce((line, text) => (line ? t(lang, '{0}; {1}', line, text) : text), '');
+  notes.textContent = texts.reduce((line, text) => (line ? t(lang, '{0} · {1}', line, text) : text), '');
   notes.title = notes.textContent;
   dismiss.hidden = texts.length === 0;
 }
@@ -144,9 +144,13 @@ function removeEntry(entry) {
   const all = [...document.querySelectorAll('.card')];
   const at = all.indexOf(entry.card);
   const next = all[at + 1] ?? all[at - 1];
+  // The card after takes the removed card's place on the screen (the one
+  // before keeps its own), though the overview and the groups above shrink.
+  const stood = next === all[at + 1] ? entry.card.getBoundingClientRect().top : next?.getBoundingClientRect().top;
   forget(entry);
   changed();
   say(t(lang, '{0} removed.', entry.name));
+  if (next?.isConnected) window.scrollBy(0, next.getBoundingClientRect().top - stood);
   const heading = next?.isConnected ? next.querySelector('summary') ?? next.querySelector('h2') : null;
   if (heading) {
     if (!heading.hasAttribute('tabindex') && heading.tagName !== 'SUMMARY') heading.tabIndex = -1;
@@ -234,7 +238,7 @@ async function start(entry) {
 // came with, or ''; `unread`: the notes on files that could not be had.
 async function load(files, unread = []) {
   const refused = [...unread];
-  const batch = [];
+  const read = [];
   // A file is named in the notes with its folder path.
   const shownAs = (file) => file.path || file.name;
   for (const { file, path } of files) {
@@ -249,21 +253,15 @@ async function load(files, unread = []) {
       refused.push(t(lang, '{0} could not be read: {1}', shownAs({ name: file.name, path }), error.message));
       continue;
     }
-    const candidate = { name: file.name, path, bytes, fingerprint: fingerprint(bytes) };
-    const loadedAs = repeatOf(candidate, loaded.filter((e) => e.bytes && !e.merged));
-    const repeated = loadedAs ? { shown: loadedAs.name, as: shownAs({ name: loadedAs.baseName, path: loadedAs.path }) } : null;
-    const inBatch = repeated ? null : repeatOf(candidate, batch);
-    const same = repeated ?? (inBatch && { shown: shownAs(inBatch), as: shownAs(inBatch) });
-    if (same) {
-      refused.push(
-        same.as === shownAs(candidate)
-          ? t(lang, '{0} is loaded already', shownAs(candidate))
-          : t(lang, '{0} holds the same bytes as {1}', shownAs(candidate), same.shown),
-      );
-      continue;
-    }
-    batch.push(candidate);
+    read.push({ name: file.name, path, bytes, fingerprint: fingerprint(bytes) });
   }
+  const { kept: batch, repeats } = keptFiles(read, loaded.filter((e) => !e.merged));
+  for (const { file, of, again } of repeats)
+    refused.push(
+      again
+        ? t(lang, '{0} is loaded already', shownAs(file))
+        : t(lang, '{0} holds the same bytes as {1}', shownAs(file), of.baseName ? of.name : shownAs(of)),
+    );
   note(refused);
   const open = loaded.length + batch.length <= OPEN_CARDS;
   if (!open) for (const entry of loaded) if (entry.card && !entry.merged) setOpen(entry.card, false);

@@ -82,14 +82,17 @@ export function keptOrder(previous, defaults) {
 
 // A group's order and the dumps left out of its merge after the loaded
 // files changed. `previous`: {order, dropped (a Set), touched (the user
-// moved a dump)}; `wanted`: mergeGroups' {dumps, picked} now. The user's
-// order stays for the dumps still there; a new dump takes its default pick
-// and the others keep the user's; once a dump is gone, every pick is the
-// default again, so that the best of the dumps left is picked.
+// moved a dump), chosen (the user ticked or unticked one)}; `wanted`:
+// mergeGroups' {dumps, picked} now. The user's order stays for the dumps
+// still there. The picks are the defaults until the user chooses: then a new
+// dump takes its default and the others keep the user's; and once a dump is
+// gone they are all the defaults again, so that the best of the dumps left
+// is picked. Returns {order, dropped, chosen}.
 export function nextPicks(previous, { dumps, picked }) {
   const gone = previous.order.some((name) => !dumps.includes(name));
+  const chosen = !gone && Boolean(previous.chosen);
   const order = previous.touched ? keptOrder(previous.order, dumps) : dumps;
-  const keeps = (name) => !gone && previous.order.includes(name);
+  const keeps = (name) => chosen && previous.order.includes(name);
   const dropped = new Set(order.filter((name) => (keeps(name) ? previous.dropped.has(name) : !picked.includes(name))));
-  return { order, dropped };
+  return { order, dropped, chosen };
 }

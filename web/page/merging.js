@@ -42,12 +42,19 @@ export function mergingPanel(section, { language, entries, merge, words, letGo, 
 
   function drawDumps(group) {
     const byName = new Map(entries().map((entry) => [entry.name, entry]));
+    // The focus on a dump's control stays on it when the list is drawn again.
+    const active = group.dumps.contains(document.activeElement) ? document.activeElement : null;
+    const focused = active && {
+      dump: active.closest('[data-dump]').dataset.dump,
+      control: [...active.closest('[data-dump]').querySelectorAll('input, button')].indexOf(active),
+    };
     group.dumps.replaceChildren(
       ...group.order.map((name, i) => {
         const box = element('input', { type: 'checkbox', checked: !group.dropped.has(name), 'data-pick': name });
         box.addEventListener('change', () => {
           if (box.checked) group.dropped.delete(name);
           else group.dropped.add(name);
+          group.chosen = true;
         });
         const up = element('button', { type: 'button', class: 'move', 'aria-label': t(language(), 'Move {0} up', name), disabled: i === 0 }, ['↑']);
         const down = element(
@@ -75,6 +82,10 @@ export function mergingPanel(section, { language, entries, merge, words, letGo, 
         ]);
       }),
     );
+    if (focused) {
+      const item = [...group.dumps.children].find((li) => li.dataset.dump === focused.dump);
+      item?.querySelectorAll('input, button')[focused.control]?.focus();
+    }
   }
 
   // Merges the group's picks in its order. The Merge button keeps the focus
@@ -166,7 +177,7 @@ export function mergingPanel(section, { language, entries, merge, words, letGo, 
         group.element.remove();
         groups.delete(key);
       }
-    for (const { key, dumps, picked } of wanted) {
+    wanted.forEach(({ key, dumps, picked }, at) => {
       const group = groups.get(key) ?? newGroup(key);
       groups.set(key, group);
       Object.assign(group, nextPicks(group, { dumps, picked }));
@@ -175,8 +186,10 @@ export function mergingPanel(section, { language, entries, merge, words, letGo, 
           ? t(language(), 'Other D88 files: {0}', dumps.length)
           : tn(language(), '{0}: {1} dump', '{0}: {1} dumps', dumps.length, key, dumps.length);
       drawDumps(group);
-      list.append(group.element);  // in the order of `wanted`
-    }
+      // In the order of `wanted`; a group in its place is not moved, which
+      // would take the focus from it.
+      if (list.children[at] !== group.element) list.insertBefore(group.element, list.children[at] ?? null);
+    });
     section.hidden = groups.size === 0;
   }
 

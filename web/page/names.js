@@ -47,3 +47,31 @@ export function sameContents(a, b) {
 export function repeatOf(file, loaded) {
   return loaded.find((other) => sameContents(other, file));
 }
+
+const stemOf = (name) => (name.lastIndexOf('.') > 0 ? name.slice(0, name.lastIndexOf('.')) : name);
+
+// Which of `files` ({name, path, bytes, fingerprint}, in load order) are
+// loaded beside `loaded` (the entries there, {name, baseName, path, bytes,
+// fingerprint}): each content once. A file that holds the bytes of a loaded
+// one is left out; of two new files alike, the one whose name the other's
+// begins with is kept ("b_dump1.d88", not "b_dump1 - コピー.d88"), else the
+// first. Returns {kept, repeats}: the files kept, in load order, and for
+// each left out {file, of, again}, `of` the file or entry kept, `again` true
+// when it is that file once more (its name, and no other folder).
+export function keptFiles(files, loaded) {
+  const kept = [];
+  const repeats = [];
+  const again = (file, of) => (of.baseName ?? of.name) === file.name && !(file.path && of.path && file.path !== of.path);
+  for (const file of files) {
+    const entry = repeatOf(file, loaded);
+    const earlier = entry ? null : repeatOf(file, kept);
+    if (earlier && stemOf(earlier.name) !== stemOf(file.name) && stemOf(earlier.name).startsWith(stemOf(file.name))) {
+      kept[kept.indexOf(earlier)] = file;
+      for (const repeat of repeats) if (repeat.of === earlier) Object.assign(repeat, { of: file, again: again(repeat.file, file) });
+      repeats.push({ file: earlier, of: file, again: again(earlier, file) });
+    } else if (entry || earlier) repeats.push({ file, of: entry ?? earlier, again: again(file, entry ?? earlier) });
+    else kept.push(file);
+  }
+  kept.sort((a, b) => files.indexOf(a) - files.indexOf(b));
+  return { kept, repeats };
+}

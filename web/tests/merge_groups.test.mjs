@@ -90,17 +90,19 @@ test("the user's order stays, the group's new dumps follow in the default order"
     assert.deepEqual(keptOrder(previous, defaults), expected, `${previous} then ${defaults}`);
 });
 
-test('after a change the picks are the user\'s, a new dump\'s its default, and all defaults once a dump is gone', () => {
+test("after a change the picks are the defaults until the user's choice, then a new dump's default, and all defaults once a dump is gone", () => {
   const cases = [
-    // [what, previous {order, dropped, touched}, wanted {dumps, picked}, expected {order, dropped}]
-    ['a new dump, the user\'s untick kept', [['a', 'b'], ['b'], false], [['a', 'b', 'c'], ['a', 'b']], [['a', 'b', 'c'], ['b', 'c']]],
-    ['a new dump picked by default', [['a', 'b'], ['b'], false], [['a', 'c', 'b'], ['a', 'c', 'b']], [['a', 'c', 'b'], ['b']]],
-    ['a dump gone: the defaults again', [['a', 'copy', 'b'], ['a'], false], [['a', 'b'], ['a', 'b']], [['a', 'b'], []]],
-    ['a dump gone: the user\'s order stays', [['b', 'x', 'a'], [], true], [['a', 'b'], ['a']], [['b', 'a'], ['b']]],
-    ['a new group', [[], [], false], [['a', 'b'], ['a']], [['a', 'b'], ['b']]],
+    // [what, previous {order, dropped, touched, chosen}, wanted {dumps, picked}, expected {order, dropped, chosen}]
+    ['a new dump, the user\'s untick kept', [['a', 'b'], ['b'], false, true], [['a', 'b', 'c'], ['a', 'b']], [['a', 'b', 'c'], ['b', 'c'], true]],
+    ['a new dump picked by default', [['a', 'b'], ['b'], false, true], [['a', 'c', 'b'], ['a', 'c', 'b']], [['a', 'c', 'b'], ['b'], true]],
+    ['nothing chosen: the defaults as they change', [['a', 'b'], ['b'], false, false], [['c', 'b', 'a'], ['c', 'b']], [['c', 'b', 'a'], ['a'], false]],
+    ['a dump gone: the defaults again', [['a', 'copy', 'b'], ['a'], false, true], [['a', 'b'], ['a', 'b']], [['a', 'b'], [], false]],
+    ['a dump gone: the user\'s order stays', [['b', 'x', 'a'], [], true, false], [['a', 'b'], ['a']], [['b', 'a'], ['b'], false]],
+    ['a new group', [[], [], false, false], [['a', 'b'], ['a']], [['a', 'b'], ['b'], false]],
   ];
-  for (const [what, [order, dropped, touched], [dumps, picked], [expectedOrder, expectedDropped]] of cases) {
-    const next = nextPicks({ order, dropped: new Set(dropped), touched }, { dumps, picked });
-    assert.deepEqual({ order: next.order, dropped: [...next.dropped] }, { order: expectedOrder, dropped: expectedDropped }, what);
+  for (const [what, [order, dropped, touched, chosen], [dumps, picked], [expectedOrder, expectedDropped, expectedChosen]] of cases) {
+    const next = nextPicks({ order, dropped: new Set(dropped), touched, chosen }, { dumps, picked });
+    assert.deepEqual({ order: next.order, dropped: [...next.dropped], chosen: next.chosen },
+      { order: expectedOrder, dropped: expectedDropped, chosen: expectedChosen }, what);
   }
 });

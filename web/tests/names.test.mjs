@@ -1,7 +1,7 @@
 // The names loaded files show under, and which file repeats a loaded one.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { fingerprint, repeatOf, sameContents, shownNames } from '../page/names.js';
+import { fingerprint, keptFiles, repeatOf, sameContents, shownNames } from '../page/names.js';
 
 test('files named alike show their folder paths, each of them, else a number', () => {
   const cases = [
@@ -48,4 +48,24 @@ test('files are the same when their bytes are, whatever their fingerprints say f
     ['a fingerprint that collides', { bytes, fingerprint: 1 }, { bytes: changed, fingerprint: 1 }, false],
   ];
   for (const [what, a, b, same] of cases) assert.equal(sameContents(a, b), same, what);
+});
+
+test('each content is loaded once: a copy is left out, the original kept, and the note knows a file given again', () => {
+  const bytes = (n) => Uint8Array.of(n, n, n);
+  const file = (name, n, path = '') => ({ name, path, bytes: bytes(n) });
+  const loaded = [{ name: 'a1.d88', baseName: 'a1.d88', path: '', bytes: bytes(1) }];
+  const cases = [
+    ['the same file again', [file('a1.d88', 1)], [], [['a1.d88', 'a1.d88', true]]],
+    ['a loaded file under another name', [file('copy.d88', 1)], [], [['copy.d88', 'a1.d88', false]]],
+    ['a copy chosen before its original', [file('b_dump1 - コピー.d88', 2), file('b_dump1.d88', 2)], ['b_dump1.d88'], [['b_dump1 - コピー.d88', 'b_dump1.d88', false]]],
+    ['an original before its copy', [file('b (1).d88', 9), file('b.d88', 3), file('b - Copy.d88', 3)], ['b (1).d88', 'b.d88'], [['b - Copy.d88', 'b.d88', false]]],
+    ['two copies and their original', [file('c copy.d88', 4), file('c copy 2.d88', 4), file('c.d88', 4)], ['c.d88'], [['c copy 2.d88', 'c.d88', false], ['c copy.d88', 'c.d88', false]]],
+    ['one name in two folders', [file('a2.d88', 5, '2023/a2.d88'), file('a2.d88', 5, '2024/a2.d88')], ['a2.d88'], [['a2.d88', 'a2.d88', false]]],
+    ['the new files unlike', [file('x.d88', 6), file('y.d88', 7)], ['x.d88', 'y.d88'], []],
+  ];
+  for (const [what, files, kept, repeats] of cases) {
+    const result = keptFiles(files, loaded);
+    assert.deepEqual(result.kept.map((f) => f.name), kept, what);
+    assert.deepEqual(result.repeats.map((r) => [r.file.name, r.of.name, r.again]), repeats, what);
+  }
 });

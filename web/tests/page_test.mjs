@@ -105,6 +105,11 @@ function makeInputs() {
   writeFileSync(join(inputs, 'dumps', 'a1.d88'), readFileSync(join(inputs, 'a1.d88')));
   writeFileSync(join(inputs, 'other', 'a1.d88'), readFileSync(join(inputs, 'a2.d88')));
   execFileSync(join(buildDir, 'sample', 'make_sample'), ['--examples', join(inputs, 'examples')]);
+  // A folder of two years' dumps, one name in each; and a second file of two images.
+  execFileSync('mkdir', ['-p', join(inputs, 'years', '2023'), join(inputs, 'years', '2024')]);
+  writeFileSync(join(inputs, 'years', '2023', 'a1.d88'), readFileSync(join(inputs, 'a1.d88')));
+  writeFileSync(join(inputs, 'years', '2024', 'a1.d88'), readFileSync(join(inputs, 'a2.d88')));
+  writeFileSync(join(inputs, 'twice2.d88'), Buffer.concat(['a2.d88', 'a1.d88'].map((f) => readFileSync(join(inputs, f)))));
   // Over 1 GiB, sparse: the page must refuse it before reading a byte.
   writeFileSync(join(inputs, 'huge.d88'), '');
   truncateSync(join(inputs, 'huge.d88'), 1024 ** 3 + 1);
@@ -227,7 +232,7 @@ test('files load through the file chooser; one over 1 GiB is refused unread, a c
   await input.uploadFile(...[...FILES.map((f) => f.name), 'copy.d88', 'huge.d88'].map((f) => join(inputs, f)));
   for (const file of FILES) await page.waitForSelector(`[data-file="${file.name}"] [data-action="text"]`);
   assert.equal(await page.$eval('#refused', (r) => r.textContent),
-    'copy.d88 holds the same bytes as a1.d88; huge.d88 is larger than 1 GiB and was not read.', 'the notes in one line');
+    'huge.d88 is larger than 1 GiB and was not read. · copy.d88 holds the same bytes as a1.d88', 'the notes in one line');
   assert.equal(await page.$('[data-file="huge.d88"]'), null, 'the refused file gets no card');
   assert.equal(await page.$('[data-file="copy.d88"]'), null, 'nor the copy');
 });
@@ -960,6 +965,263 @@ test('files dropped anywhere on the page load, and the page stays', async () => 
   assert.ok(await tab.$eval('input[type=file]', (i) => i.getBoundingClientRect().bottom > 0), 'the chooser stays at hand');
 });
 
+// Loads `names` (paths under `inputs`) through the file chooser of `tab` and
+// waits for `cards` cards to be ready.
+async function upload(tab, names, cards = names.length) {
+  await (await tab.$('#files')).uploadFile(...names.map((name) => join(inputs, name)));
+  await tab.waitForFunction((count) => document.querySelectorAll('[data-file] [data-action="text"]').length >= count, {}, cards);
+}
+
+const EXAMPLES = ['a1.d88', 'a2.d88', 'a-bad.d88', 'b-crc.d88', 'disks.d88', 'sample.d88', 'disks/a-bad.d88', 'disks/b.d88',
+  'disks/empty.d88', 'disks/game.d88'].map((f) => join('examples', f));
+
+test('once files are loaded one slim bar stays in view, its notes in one dismissible line; a card jumped to lands below it', async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  await upload(tab, EXAMPLES, EXAMPLES.length - 1);
+  // The folder again: a note for every file.
+  await (await tab.$('#files')).uploadFile(...EXAMPLES.map((name) => join(inputs, name)));
+  await tab.waitForFunction(() => document.querySelector('#refused').textContent.split(' · ').length === 10);
+  const notes = (await tab.$eval('#refused', (r) => r.textContent)).split(' · ');
+  assert.deepEqual(notes.filter((n) => !/^[\w/.-]+ is loaded already$/.test(n)), [], 'each file named');
+  for (const [width, height, most] of [[1280, 900, 90], [360, 640, 120]]) {
+    await tab.setViewport({ width, height });
+    const bar = await tab.$eval('#load', (bar) => ({ height: bar.getBoundingClientRect().height, sticky: getComputedStyle(bar).position }));
+    console.log(`the load bar with its notes at ${width} x ${height}: ${bar.height.toFixed(0)} px`);
+    assert.equal(bar.sticky, 'sticky', 'the bar stays in view');
+    assert.ok(bar.height <= most, `at ${width} px the bar is ${bar.height} px high`);
+    assert.equal(await tab.$eval('#refused', (r) => r.getClientRects().length), 1, 'the notes in one line');
+    // The last card, jumped to from the overview, shows its heading below the bar.
+    await tab.evaluate(() => window.scrollTo(0, 0));
+    const last = await tab.$$eval('[data-overview] tbody tr', (rows) => rows.at(-1).dataset.rowFile);
+    await tab.$eval(`[data-row-file="${last}"] a`, (a) => a.click());
+    const heading = await tab.evaluate(() => {
+      const focused = document.activeElement.getBoundingClientRect();
+      return {
+        card: document.activeElement.closest('.card')?.dataset.file,
+        below: focused.top >= document.getElementById('load').getBoundingClientRect().bottom,
+        inView: focused.bottom <= window.innerHeight,
+      };
+    });
+    assert.deepEqual(heading, { card: last, below: true, inView: true }, `at ${width} px`);
+  }
+  await tab.$eval('[data-action="dismiss-notes"]', (b) => b.click());
+  assert.equal(await tab.$eval('#refused', (r) => r.textContent), '', 'the notes dismissed');
+  assert.ok(await tab.$eval('[data-action="dismiss-notes"]', (b) => b.hidden));
+  assert.equal(await tab.evaluate(() => document.activeElement.id), 'files', 'the focus on the chooser');
+});
+
+test("removing a dump decides its group's picks again from the dumps left, the user's order kept", async () => {
+  const tab = await openPage();
+  await upload(tab, ['a1.d88', 'twice.d88', 'twice2.d88']);
+  assert.deepEqual(await groupDumps('Disk A', tab), [['twice.d88', true], ['twice2.d88', true], ['a1.d88', false]],
+    'two dumps of two images against one of one');
+  await tab.$eval(`${group('Disk A')} button[aria-label="Move a1.d88 up"]`, (b) => b.click());
+  await tab.$eval('[data-file="twice2.d88"] [data-action="remove"]', (b) => b.click());
+  assert.deepEqual(await groupDumps('Disk A', tab), [['twice.d88', false], ['a1.d88', true]],
+    'one dump of each: the first loaded decides, and the order stays the user\'s');
+});
+
+// Presses Tab until the focus is on `selector`, at most `most` times; the presses it took.
+async function tabTo(tab, selector, most) {
+  for (let n = 1; n <= most; ++n) {
+    await tab.keyboard.press('Tab');
+    if (await tab.evaluate((selector) => document.activeElement.matches(selector), selector)) return n;
+  }
+  assert.fail(`${selector} not reached in ${most} Tab presses`);
+}
+
+const focusedIs = (tab, selector) => tab.evaluate((selector) => document.activeElement.matches(selector), selector);
+
+test('the focus follows: after Merge to its report, or kept on Merge when refused; after a removal to the next card, the page still', async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  await upload(tab, ['a1.d88', 'a2.d88', 'twice.d88', 'b1.d88']);
+  const merge = `${group('Disk A')} [data-action="merge"]`;
+  await tab.focus(merge);
+  await tab.keyboard.press('Enter');
+  await tab.waitForFunction(() => !document.querySelector('.merge-result .working'));
+  assert.ok(await focusedIs(tab, `${group('Disk A')} .merge-report`), 'the focus on the report');
+  await tab.$eval(`${group('Disk A')} [data-pick="twice.d88"]`, (box) => box.click());
+  await tab.focus(merge);
+  await tab.keyboard.press('Enter');
+  await tab.waitForFunction((scope) => document.querySelector(`${scope} .merge-error`), { polling: 50 }, group('Disk A'));
+  assert.ok(await focusedIs(tab, merge), 'refused: the focus stays on Merge');
+  // Room below the cards, so that a shorter page need not scroll back.
+  await tab.evaluate(() => {
+    document.body.style.paddingBottom = '3000px';
+  });
+  for (const [removed, next] of [['a2.d88', 'twice.d88'], ['b1.d88', 'twice.d88']]) {
+    await tab.$eval(`[data-file="${removed}"]`, (card) => card.scrollIntoView({ block: 'center' }));
+    const before = await tab.$eval(`[data-file="${removed}"]`, (card) => card.getBoundingClientRect().top);
+    await tab.focus(`[data-file="${removed}"] [data-action="remove"]`);
+    await tab.keyboard.press('Enter');
+    assert.ok(await focusedIs(tab, `[data-file="${next}"] summary`), `${removed} removed: the focus on ${next}`);
+    const after = await tab.$eval(`[data-file="${next}"]`, (card) => card.getBoundingClientRect().top);
+    // The next card takes the removed one's place; the card before the last keeps its own.
+    if (removed === 'a2.d88') assert.ok(Math.abs(after - before) < 1, `${removed} removed: the page stays, ${next} in its place: ${after} for ${before}`);
+    else assert.ok(after < before && after > 0, `${removed} removed: ${next} stays in view`);
+  }
+});
+
+test('a keyboard-only task: load, reorder, merge and download, in few Tab presses', async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  const presses = {};
+  presses.chooser = await tabTo(tab, '#files', 10);
+  // The chooser's dialog, which Enter opens, is the browser's: the files go in as it would give them.
+  await upload(tab, ['a1.d88', 'a2.d88']);
+  presses.move = await tabTo(tab, `${group('Disk A')} button[aria-label="Move a2.d88 up"]`, 40);
+  await tab.keyboard.press('Enter');
+  presses.merge = await tabTo(tab, `${group('Disk A')} [data-action="merge"]`, 10);
+  await tab.keyboard.press('Enter');
+  await tab.waitForFunction(() => !document.querySelector('.merge-result .working'));
+  presses.download = await tabTo(tab, `${group('Disk A')} [data-action="download-merged"]`, 2);
+  await tab.keyboard.press('Enter');
+  console.log(`Tab presses: to the chooser ${presses.chooser}, to Move a2.d88 up ${presses.move}, to Merge ${presses.merge}, ` +
+    `from Merge to its download ${presses.download}`);
+  const expected = native('d88merge', ['-o', 'a2-merged.d88', 'a2.d88', 'a1.d88'], inputs);
+  try {
+    assertSameBytes(await downloaded('a2-merged.d88'), readFileSync(join(inputs, 'a2-merged.d88')), 'the merged file downloaded');
+  } finally {
+    rmSync(join(inputs, 'a2-merged.d88'), { force: true });
+  }
+  assert.equal(expected.status, 0);
+});
+
+test("a cell's details box hides when its cell leaves the view or its card closes, and none is left over the page at 360 px", async () => {
+  const tab = await openPage({ width: 360, height: 640 });
+  await upload(tab, ['a1.d88', 'a2.d88']);
+  const box = '[data-file="a1.d88"] .cell-details';
+  const shownBoxes = () => tab.$$eval('.cell-details', (boxes) => boxes.filter((b) => !b.hidden && b.isConnected).length);
+  await tab.focus('[data-file="a1.d88"] td.cell[tabindex="0"]');
+  assert.equal(await tab.$eval(box, (b) => b.hidden), false, 'the focused cell shows its box');
+  const frame = () => tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+  await tab.evaluate(() => window.scrollBy(0, document.activeElement.getBoundingClientRect().bottom + 50));
+  await frame();
+  assert.equal(await shownBoxes(), 0, 'scrolled out of view: no box');
+  await tab.evaluate(() => document.activeElement.scrollIntoView({ block: 'center' }));
+  await frame();
+  assert.equal(await tab.$eval(box, (b) => b.hidden), false, 'back in view: the box again');
+  await tab.$eval('[data-file="a1.d88"] > details', (details) => {
+    details.open = false;
+  });
+  await frame();
+  assert.equal(await shownBoxes(), 0, 'the card closed: no box');
+});
+
+test('Remove all returns the page to its first state and lets go of every byte', async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  const cdp = await tab.createCDPSession();
+  // The script's heap and the buffers' bytes, once nothing unreachable is left.
+  const heap = async () => {
+    await cdp.send('HeapProfiler.collectGarbage');
+    const usage = await cdp.send('Runtime.getHeapUsage');
+    return (usage.usedSize + (usage.backingStorageSize ?? 0)) / 2 ** 20;
+  };
+  const first = await heap();
+  const big = join(work, 'diskb64.d88');
+  execFileSync(join(buildDir, 'bench', 'make_bench_input'), ['diskb', '64', big]);
+  await (await tab.$('#files')).uploadFile(...['a1.d88', 'a2.d88', 'twice.d88', 'b1.d88'].map((f) => join(inputs, f)), big);
+  await tab.waitForFunction(() => document.querySelectorAll('[data-file] [data-action="text"]').length === 5, { timeout: 60000 });
+  await mergeThrough('Disk A', ['a1.d88', 'a2.d88'], tab);
+  await tab.waitForSelector('[data-file="a1-merged.d88"] [data-action="text"]');
+  const full = await heap();
+  await tab.$eval('[data-action="remove-all"]', (b) => b.click());
+  const left = await tab.evaluate(() => ({
+    cards: document.querySelectorAll('.card').length,
+    rows: document.querySelectorAll('tr[data-row-file]').length,
+    groups: document.querySelectorAll('[data-merge-group]').length,
+    panels: ['overview', 'merging'].filter((id) => !document.getElementById(id).hidden),
+    notes: document.getElementById('refused').textContent,
+  }));
+  assert.deepEqual(left, { cards: 0, rows: 0, groups: 0, panels: [], notes: '' }, 'nothing of the files is left in the page');
+  const after = await heap();
+  console.log(`heap: ${first.toFixed(1)} MiB at first, ${full.toFixed(1)} MiB with the files and a merge, ${after.toFixed(1)} MiB after Remove all`);
+  assert.ok(full - first > 20, 'the files were held');
+  assert.ok(after - first < 2, `${(after - first).toFixed(1)} MiB more than at first`);
+});
+
+test('a drop whose entries cannot be read loads each file the drop gives, and names each one it cannot read', async () => {
+  const tab = await openPage();
+  const cdp = await tab.createCDPSession();
+  // A drag as the automation makes it: its entries fail to read.
+  const data = { items: [], files: ['a2.d88', 'notes.txt', 'gone.d88'].map((f) => join(inputs, f)), dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) await cdp.send('Input.dispatchDragEvent', { type, x: 200, y: 200, data });
+  for (const name of ['a2.d88', 'notes.txt']) await tab.waitForSelector(`[data-file="${name}"] [data-action="text"]`);
+  assert.match(await tab.$eval('#refused', (r) => r.textContent), /^gone\.d88 could not be read: ./);
+});
+
+test('a file of many images of one disk says so once, in its card and in its merge group', async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  const many = join(work, 'many');
+  execFileSync('mkdir', ['-p', many]);
+  execFileSync(join(buildDir, 'bench', 'make_bench_input'), ['diskb', '64', join(many, 'diskb64.d88')]);
+  execFileSync(join(buildDir, 'bench', 'make_bench_input'), ['dumps', '64', many]);
+  const brief = briefLines(['diskb64.d88'], many);
+  assert.deepEqual(new Set(brief.map((line) => line.replace(/image \d+/, 'image N'))), new Set(['diskb64.d88: image N: Disk B: 12 of 12 files complete']));
+  assert.equal(brief.length, 64);
+  await (await tab.$('#files')).uploadFile(join(many, 'diskb64.d88'), join(many, 'dump1.d88'));
+  await tab.waitForFunction(() => document.querySelectorAll('[data-file] [data-action="text"]').length === 2, { timeout: 60000 });
+  const said = 'Disk B × 64 (12 of 12 files complete each)';
+  assert.equal(await tab.$eval('[data-file="diskb64.d88"] .card-line', (line) => line.textContent), said);
+  assert.equal(await tab.$eval(`${group('Disk B')} [data-dump="diskb64.d88"] .dump-what`, (line) => line.textContent), said);
+  assert.match(await tab.$eval('[data-file="dump1.d88"] .card-line', (line) => line.textContent), /^64 images: /, 'images unlike are told each');
+});
+
+test('a dump cut short and the bytes after the last image show in the overview, with their condition', async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  const b1 = readFileSync(join(inputs, 'b1.d88'));
+  const folder = mkdtempSync(join(work, 'short-'));
+  writeFileSync(join(folder, 'short.d88'), Buffer.concat([b1, b1.subarray(0, 200000)]));
+  writeFileSync(join(folder, 'long.d88'), Buffer.concat([b1, Buffer.from('more bytes')]));
+  await (await tab.$('#files')).uploadFile(join(folder, 'short.d88'), join(folder, 'long.d88'));
+  await tab.waitForFunction(() => document.querySelectorAll('[data-file] [data-action="text"]').length === 2);
+  const rows = await tab.$$eval('[data-overview] tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join(' | ')));
+  const text = native('d88info', ['short.d88', 'long.d88'], folder).stdout.toString();
+  const [, got, of] = /only (\d+) of its (\d+) bytes in the file/.exec(text);
+  assert.deepEqual(rows, [
+    'short.d88 | 0 | Disk B | 12 of 12 files complete | whole',
+    `short.d88 | 1 | Disk B; cut short: ${got} of its ${of} bytes in the file | ${/image 1: Disk B: (.*)/.exec(briefLines(['short.d88'], folder)[1])[1]} | needs mending`,
+    'long.d88 | 0 | Disk B | 12 of 12 files complete | whole',
+    `long.d88 |  | ${/^trailing: .*$/m.exec(text)[0]} |  | needs mending`,
+  ]);
+  assert.equal(await tab.$$eval('.overview-key li', (items) => items.length), 4, 'a key to the four colours');
+});
+
+test('a folder chosen: files named alike show their folder paths wherever their names show, the CSV too', async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  const folder = await tab.$('#folder');
+  await folder.uploadFile(join(inputs, 'years', '2023'));
+  await tab.waitForSelector('[data-file="a1.d88"] [data-action="text"]');
+  await folder.uploadFile(join(inputs, 'years', '2024'));
+  const names = ['2023/a1.d88', '2024/a1.d88'];
+  for (const name of names) await tab.waitForSelector(`[data-file="${name}"] [data-action="text"]`);
+  const shown = await tab.evaluate(() => ({
+    cards: [...document.querySelectorAll('.card')].map((c) => [c.dataset.file, c.querySelector('h2').firstChild.textContent]),
+    rows: [...document.querySelectorAll('[data-overview] tbody tr')].map((r) => r.cells[0].textContent),
+    dumps: [...document.querySelectorAll('[data-dump]')].map((d) => d.textContent.split('↑')[0].trim()),
+    zips: [...document.querySelectorAll('[data-action="download"]')].map((b) => b.textContent),
+  }));
+  assert.deepEqual(shown, {
+    cards: names.map((n) => [n, n]),
+    rows: names,
+    dumps: names,
+    zips: ['Download 2023/a1.zip', 'Download 2024/a1.zip'],
+  });
+  const order = await mergeThrough('Disk A', names, tab);
+  const expected = native('d88merge', ['-o', '2023/a1-merged.d88', ...order], join(inputs, 'years'));
+  rmSync(join(inputs, 'years', '2023', 'a1-merged.d88'), { force: true });
+  const report = await tab.$eval(`${group('Disk A')} .merge-report`, (pre) => pre.textContent);
+  assert.equal(report, expected.stdout.toString(), "d88merge's report of the files as the page names them");
+
+  await tab.$eval('[data-action="save-csv"]', (b) => b.click());
+  const csv = (await downloaded('overview.csv')).toString('utf8');
+  const rows = await tab.$$eval('[data-overview] tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+  assert.ok(csv.startsWith('\ufeffFile,Image,What it is,Files,Condition\r\n'), csv.slice(0, 60));
+  const lines = csv.slice(1).trimEnd().split('\r\n').slice(1);
+  assert.equal(lines.length, rows.length, 'a line per row');
+  assert.ok(lines[0].startsWith('2023/a1.d88,0,Disk A,'), lines[0]);
+  assert.ok(lines.every((line, i) => line.endsWith(`,${rows[i][4]}`)), 'the condition as shown');
+});
+
 test('a folder of mixed dumps: a group per disk in the default order, each merge as d88merge -o gives it', async () => {
   const tab = await openPage({ width: 1280, height: 900 });
   const folder = join(inputs, 'examples');
@@ -1005,7 +1267,7 @@ async function axeViolations(tab) {
   return violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`);
 }
 
-test('axe-core finds no violation at 1280 and 360 px, light and dark: empty, loaded and merged', async (t) => {
+test('axe-core finds no violation at 1280 and 360 px, light and dark: empty, loaded, with notes and merged', async (t) => {
   const tab = await openPage({ width: 1280, height: 900 });
   const states = [
     ['empty', async () => {}],
@@ -1013,6 +1275,10 @@ test('axe-core finds no violation at 1280 and 360 px, light and dark: empty, loa
       await (await tab.$('input[type=file]')).uploadFile(...['a1.d88', 'a2.d88', 'notes.txt'].map((f) => join(inputs, f)));
       for (const name of ['a1.d88', 'a2.d88', 'notes.txt']) await tab.waitForSelector(`[data-file="${name}"] [data-action="text"]`);
       await tab.$eval('[data-file="a1.d88"] [data-action="text"]', (b) => b.click());
+    }],
+    ['with notes', async () => {
+      await (await tab.$('#files')).uploadFile(join(inputs, 'copy.d88'), join(inputs, 'huge.d88'));
+      await tab.waitForFunction(() => document.querySelector('#refused').textContent.includes('copy.d88'));
     }],
     ['merged', async () => {
       await mergeThrough('Disk A', ['a1.d88', 'a2.d88'], tab);
@@ -1129,6 +1395,33 @@ test('in Japanese (Chromium --lang=ja --accept-lang=ja,en) every word is the cat
     assert.equal(await tab.$eval(`${group('Disk A')} .merge-report`, (pre) => pre.textContent), merged.stdout.toString(), 'the merge report is d88merge\'s under LANG=ja_JP.UTF-8');
     const counts = await tab.$$eval(`${group('Disk A')} .merge-report strong.count`, (s) => s.map((c) => c.textContent));
     assert.deepEqual(counts, ['正常 1278', '復元 2'], 'the counts set apart in Japanese, none of 0');
+    // At 360 px no heading or cell breaks inside a word, and the report scrolls in its own box.
+    await tab.setViewport({ width: 360, height: 640 });
+    const broken = await tab.evaluate(() => {
+      const words = ['イメージ', 'ファイル', 'トラック', 'セクタ'];
+      const found = [];
+      let checked = 0;
+      for (const cell of document.querySelectorAll('table.overview th, table.overview td, table.files th, table.files td')) {
+        const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode())
+          for (const word of words)
+            for (let at = node.data.indexOf(word); at >= 0; at = node.data.indexOf(word, at + 1)) {
+              const range = document.createRange();
+              range.setStart(node, at);
+              range.setEnd(node, at + word.length);
+              ++checked;
+              if (new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size > 1) found.push(`${word} in "${node.data}"`);
+            }
+      }
+      return { checked, found };
+    });
+    assert.ok(broken.checked > 10, `${broken.checked} words looked at`);
+    assert.deepEqual(broken.found, [], 'no word broken');
+    assert.deepEqual(await tab.evaluate(() => {
+      const report = document.querySelector('.merge-report');
+      return { page: document.documentElement.scrollWidth, box: getComputedStyle(report).overflowX, inside: report.getBoundingClientRect().right <= 360 };
+    }), { page: 360, box: 'auto', inside: true }, 'the page no wider than 360 px, the report scrolling in its box');
+    await tab.setViewport({ width: 1000, height: 900 });
     for (const name of [...names, 'a1-merged.d88']) {
       const text = await tab.$eval(`[data-file="${name}"] .text-report`, (pre) => pre.textContent);
       assertSameBytes(Buffer.from(text, 'utf8'), nativeJapanese('d88info', ['--tracks', '--map', name], inputs).stdout, `${name}'s text is LANG=ja_JP.UTF-8 d88info --tracks --map`);
