@@ -42,6 +42,11 @@ export function mergingPanel(section, { language, entries, merge, words, letGo, 
 
   function drawDumps(group) {
     const byName = new Map(entries().map((entry) => [entry.name, entry]));
+    // Drawn again only when it changed: a list drawn anew under the pointer
+    // would lose the click the user is making.
+    const drawn = JSON.stringify([language(), group.order, [...group.dropped], group.order.map((name) => byName.get(name)?.view?.summary)]);
+    if (drawn === group.drawn) return;
+    group.drawn = drawn;
     // The focus on a dump's control stays on it when the list is drawn again.
     const active = group.dumps.contains(document.activeElement) ? document.activeElement : null;
     const focused = active && {
