@@ -80,3 +80,15 @@ FileReport reportFile(D88Reader& reader, const ReportScope& scope) {
   report.trailingBytes = size > end ? size - end : 0;
   return report;
 }
+
+void markVotedRecords(FileReport& report, const std::vector<VotedRecord>& voted) {
+  if (report.images.empty()) return;
+  for (TrackRecords& track : report.images.front().tracks)
+    for (const VotedRecord& record : voted) {
+      if (record.track != track.track || record.record < 0 ||
+          static_cast<std::size_t>(record.record) >= track.records.size())
+        continue;
+      track.voted.resize(track.records.size(), false);
+      track.voted[static_cast<std::size_t>(record.record)] = true;
+    }
+}

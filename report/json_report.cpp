@@ -73,7 +73,7 @@ void writeFiles(JsonWriter& json, const std::vector<FileOutcome>& files) {
   json.endArray();
 }
 
-void writeRecord(JsonWriter& json, const SectorHeader& record) {
+void writeRecord(JsonWriter& json, const SectorHeader& record, bool voted) {
   json.beginObject();
   json.key("c").value(record.c);
   json.key("h").value(record.h);
@@ -84,6 +84,8 @@ void writeRecord(JsonWriter& json, const SectorHeader& record) {
   json.key("status").value(record.flags.status);
   json.key("size").value(record.dataSize);
   json.key("read_error").value(record.flags.readError());
+  // Only a flux image's records can be voted: a D88 file's JSON stays as it was.
+  if (voted) json.key("voted").value(true);
   json.endObject();
 }
 
@@ -95,7 +97,8 @@ void writeTracks(JsonWriter& json, const std::vector<TrackRecords>& tracks) {
     json.key("c").value(cylinderOf(track.track));
     json.key("h").value(headOf(track.track));
     json.key("records").beginArray();
-    for (const SectorHeader& record : track.records) writeRecord(json, record);
+    for (std::size_t i = 0; i < track.records.size(); ++i)
+      writeRecord(json, track.records[i], track.isVoted(i));
     json.endArray();
     json.key("same_as");
     if (track.sameAs >= 0)

@@ -59,6 +59,11 @@ struct TrackRecords {
   std::vector<SectorHeader> records;  // in stored order
   int sameAs = -1;                    // the earlier track whose records these are
   bool tooMany = false;               // more than MAX_TRACK_RECORDS records
+  // Per record, whether a vote of a flux image's revolutions made it good
+  // where none read it whole; empty when none did.
+  std::vector<bool> voted = {};
+
+  bool isVoted(std::size_t record) const { return record < voted.size() && voted[record]; }
 };
 
 struct ImageReport {

@@ -88,7 +88,7 @@ std::string fileLine(const FileOutcome& file, Language language) {
 }
 
 // What is unusual about a record, as "[st=B0,del]"; empty when nothing is.
-std::string recordTags(const SectorHeader& record) {
+std::string recordTags(const SectorHeader& record, bool voted) {
   const SectorFlags& flags = record.flags;
   std::string tags;
   const auto add = [&tags](const std::string& tag) { tags += (tags.empty() ? "" : ",") + tag; };
@@ -103,6 +103,7 @@ std::string recordTags(const SectorHeader& record) {
     add("dens=" + hexByte(flags.density));
   if (record.n > MAX_SIZE_CODE || record.dataSize != nominalLength(record.n))
     add("size=" + std::to_string(record.dataSize));
+  if (voted) add("voted");
   return tags.empty() ? "" : "[" + tags + "]";
 }
 
@@ -130,7 +131,8 @@ std::string trackLine(const TrackRecords& track, Language language) {
   for (std::size_t i = 0; i < count; ++i) {
     const SectorHeader& record = track.records[i];
     line += (i == 0 ? ": " : " ") + std::to_string(record.c) + "/" + std::to_string(record.h) +
-            "/" + std::to_string(record.r) + "/" + std::to_string(record.n) + recordTags(record);
+            "/" + std::to_string(record.r) + "/" + std::to_string(record.n) +
+            recordTags(record, track.isVoted(i));
   }
   return line + "\n";
 }

@@ -205,3 +205,40 @@ TEST(JsonWriter, EscapesWhatJsonMustAndReplacesWhatIsNotUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& word) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+    ++count;
+  return count;
+}
+
+// A flux image's record that a vote of revolutions made good is tagged where
+// its track lists it, in the text and in JSON, and nowhere else; places the
+// image does not have are passed over.
+TEST(ReportModel, VotedRecordsAreTaggedWhereTheirTrackListsThem) {
+  ImageLayout disk = standardDisk('B');
+  findSector(disk, 5, 9)->status = 0x10;
+  findSector(disk, 5, 9)->deleted = 0x10;
+  const Bytes bytes = buildImage(disk);
+  FileReport report = reportOf(bytes);
+  const ReportScope tracks{true, false};
+  const std::string plainText = textReport(report, tracks, Language::English);
+  const std::string plainJson = jsonReport("b.scp", report, tracks);
+  EXPECT_EQ(occurrences(plainText + plainJson, "voted"), 0u);
+
+  markVotedRecords(report, {{2, 3}, {5, 8}, {2, 99}, {170, 0}});
+  const std::string text = textReport(report, tracks, Language::English);
+  EXPECT_NE(text.find(" 1/0/3/1 1/0/4/1[voted] 1/0/5/1 "), std::string::npos) << text;
+  EXPECT_NE(text.find(" 2/1/9/1[st=10,del,voted] "), std::string::npos) << text;
+  EXPECT_EQ(occurrences(text, "voted"), 2u);
+  const std::string json = jsonReport("b.scp", report, tracks);
+  EXPECT_EQ(occurrences(json, R"("voted":true)"), 2u);
+  EXPECT_NE(json.find(R"("r":4,"n":1,"density":0,"deleted":0,"status":0,"size":256,)"
+                      R"("read_error":false,"voted":true})"),
+            std::string::npos);
+}
+
+}  // namespace
