@@ -11,7 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include "d88/d88_reader.h"
 #include "d88_writer.h"
+#include "flux_builder.h"
 
 namespace {
 
@@ -64,8 +66,9 @@ ImageLayout damagedDump(int k, int i) {
 int usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s diskb|other|chain|midwalk|midwalk-control COUNT OUTPUT.d88\n"
-               "       %s collection|dumps COUNT FOLDER\n",
-               program, program);
+               "       %s collection|dumps COUNT FOLDER\n"
+               "       %s scp REVOLUTIONS OUTPUT.scp\n",
+               program, program, program);
   return 1;
 }
 
@@ -112,6 +115,20 @@ int main(int argc, char** argv) {
     // records' data, or (the control) at the records those walks reach.
     const bool entered = std::strcmp(argv[1], "midwalk") == 0;
     if (!d88test::writeFile(argv[3], d88test::midWalkFile(count, 1024, entered))) {
+      std::fprintf(stderr, "%s: cannot write %s\n", program, argv[3]);
+      return 1;
+    }
+    return 0;
+  }
+  if (std::strcmp(argv[1], "scp") == 0) {
+    // Disk B as a flux reader dumps it, with COUNT revolutions of each track.
+    const d88test::Bytes image = d88test::buildImage(standardDisk('B'));
+    D88Reader reader;
+    SectorDisk disk;
+    reader.openMemory(image.data(), image.size());
+    if (reader.selectImage(0)) readSectorDisk(reader, disk);
+    const d88test::Bytes scp = scpOfDisk(disk, count);
+    if (scp.empty() || !d88test::writeFile(argv[3], scp)) {
       std::fprintf(stderr, "%s: cannot write %s\n", program, argv[3]);
       return 1;
     }

@@ -102,3 +102,20 @@ std::vector<unsigned char> scpFile(const std::vector<ScpTrackFlux>& tracks, int 
   }
   return out;
 }
+
+std::vector<unsigned char> scpOfDisk(const SectorDisk& disk, int revolutions) {
+  std::vector<ScpTrackFlux> tracks;
+  for (std::size_t track = 0; track < disk.tracks.size(); ++track) {
+    if (disk.tracks[track].empty()) continue;
+    Cells cells;
+    std::string reason;
+    if (!encodeTrack(disk.tracks[track], TrackGeometry{}, cells, reason)) return {};
+    ScpTrackFlux flux{static_cast<int>(track), {}};
+    for (int k = 0; k < revolutions; ++k)
+      flux.revolutions.push_back(cellsToFlux(
+          cells, 2000.0,
+          {1.0 + 0.01 * (k % 3 - 1), 0.08, static_cast<std::uint32_t>(track * 7 + k + 1)}));
+    tracks.push_back(flux);
+  }
+  return scpFile(tracks);
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "d88/sector_record.h"
+#include "formats/sector_disk.h"
 
 // How a drive read the track: `timeScale` times the nominal time between
 // transitions (1.05 is a disk spun 5 % slow), and every transition moved
@@ -42,3 +43,9 @@ struct ScpTrackFlux {
 // An SCP file of `tracks`, every one with the same number of revolutions.
 std::vector<unsigned char> scpFile(const std::vector<ScpTrackFlux>& tracks, int resolution = 0,
                                    unsigned char flags = 0x01);
+
+// An SCP file of every track of `disk` as a 2D drive reads it at 300 rpm
+// (100,000 cells of 2 us, the tracks laid out as the codec's encoder lays
+// them out), each of `revolutions` revolutions spun up to 1 % off and
+// jittered 8 % of a cell in a way of its own. Empty when a track does not fit.
+std::vector<unsigned char> scpOfDisk(const SectorDisk& disk, int revolutions);
