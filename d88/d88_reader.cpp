@@ -193,6 +193,12 @@ int D88Reader::listSectorIds(int track, unsigned char* out, int outLength) {
   return written;
 }
 
+std::uint64_t D88Reader::trackRecords(int track) {
+  if (!trackPresent(track)) return 0;
+  return walks_.walkLength(file_,
+                           static_cast<std::uint64_t>(imageOffset_) + trackOffsets_[track]);
+}
+
 void D88Reader::readTrack(int track, std::vector<StoredSector>& records, int maxRecords) {
   std::size_t count = 0;
   walkTrack(track, [&](const unsigned char* header, const SectorHeader& record,

@@ -95,6 +95,9 @@ class D88Reader {
   // most maxRecords of them, each with its header and data bytes.
   // They go into `records`, whose buffers are used again.
   void readTrack(int track, std::vector<StoredSector>& records, int maxRecords = MAX_TRACK_RECORDS);
+  // How many records readTrack would walk with no limit, counted from the
+  // walks the searches keep, so that a track of a long chain costs little.
+  std::uint64_t trackRecords(int track);
 
   // Whether a track of the selected image can be read at all: its offset is
   // set and lies within the disk size.

@@ -187,9 +187,9 @@ bool RecordWalks::knownMissing(const Segment& segment, std::uint32_t key, std::s
 }
 
 bool RecordWalks::indexedEnd(const Segment& segment, std::size_t from, std::int64_t depth,
-                             std::size_t& end, bool& before) {
+                             std::size_t& end, bool& before, bool zerosEnd) {
   const Index& index = segment.index;
-  std::size_t zero = firstFrom(segment.zeros, 0, segment.zeros.size(), from);
+  std::size_t zero = zerosEnd ? firstFrom(segment.zeros, 0, segment.zeros.size(), from) : NONE;
   if (zero != NONE && zero >= index.length) zero = NONE;
   std::size_t last = NONE;
   const std::int64_t slot = depth - static_cast<std::int64_t>(from) - index.lowestValue;
@@ -214,6 +214,36 @@ bool RecordWalks::anyWithCylinderHead(const Segment& segment, std::uint32_t key,
   const std::uint64_t lowest = std::uint64_t{key & 0xFFFF0000u} << 32;
   const auto at = std::lower_bound(byKey.begin(), byKey.end(), lowest | from);
   return at != byKey.end() && (*at >> 48) == (key >> 16);
+}
+
+std::uint64_t RecordWalks::walkLength(PositionedFile& file, std::uint64_t start) {
+  Place at = locate(start);
+  std::int64_t depth = 0;  // the records the walk met before `at`
+  for (;;) {
+    Segment& segment = segments_[at.segment];
+    // Indexed as find indexes, so that a long chain is counted by its ends.
+    const std::size_t unindexed = segment.records.size() - segment.index.length;
+    if (unindexed >= LINEAR_STEPS &&
+        (unindexed >= segment.index.length || segment.end != End::Open))
+      buildIndex(segment);
+    if (at.place < segment.index.length) {
+      std::size_t end = NONE;
+      bool before = false;
+      if (indexedEnd(segment, at.place, depth, end, before, false))
+        return static_cast<std::uint64_t>(depth) + (end - at.place) + 1;
+      depth += static_cast<std::int64_t>(segment.index.length - at.place);
+      at.place = segment.index.length;
+    }
+    for (;; ++at.place, ++depth) {
+      if (at.place == segment.records.size() &&
+          !(segment.end == End::Open && extend(file, at.segment)))
+        break;
+      if (depth == std::int64_t{segment.records[at.place].count} - 1)
+        return static_cast<std::uint64_t>(depth) + 1;
+    }
+    if (segment.end == End::FileEnd) return static_cast<std::uint64_t>(depth);
+    at = {segment.joinSegment, segment.joinPlace};
+  }
 }
 
 void RecordWalks::find(PositionedFile& file, std::uint64_t start, const std::uint32_t* keys,

@@ -53,6 +53,10 @@ class RecordWalks {
   // All the keys must share C and H.
   void find(PositionedFile& file, std::uint64_t start, const std::uint32_t* keys, std::size_t count,
             FoundRecord* found);
+  // The number of records of the walk from `start` as a track's listing
+  // walks it: on past a record whose sector count is 0, to the record whose
+  // count names its place, or to the end of `file`.
+  std::uint64_t walkLength(PositionedFile& file, std::uint64_t start);
   // The records the segments hold, all together.
   std::size_t recordsKept() const;
 
@@ -115,7 +119,7 @@ class RecordWalks {
   // segment ends within the index: the place, and whether it ends before
   // that record is looked at; false when it goes on past the index.
   static bool indexedEnd(const Segment& segment, std::size_t from, std::int64_t depth,
-                         std::size_t& end, bool& before);
+                         std::size_t& end, bool& before, bool zerosEnd = true);
   static std::size_t indexedFirst(const Segment& segment, std::uint32_t key, std::size_t from);
   static bool anyWithCylinderHead(const Segment& segment, std::uint32_t key, std::size_t from);
 

@@ -80,7 +80,16 @@ ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
       repeatTrack(image, writer, t, earlier, outcomesOf[earlier]);
       continue;
     }
-    for (std::size_t k = 0; k < dumps.size(); ++k) dumps[k].readTrack(t, tracks[k]);
+    std::uint64_t most = 0;
+    for (std::size_t k = 0; k < dumps.size(); ++k) {
+      dumps[k].readTrack(t, tracks[k]);
+      // The records a track cannot hold are not merged: they are counted,
+      // and said, and never silently lost.
+      if (tracks[k].size() == static_cast<std::size_t>(MAX_TRACK_RECORDS))
+        most = std::max(most, dumps[k].trackRecords(t));
+    }
+    if (most > static_cast<std::uint64_t>(MAX_TRACK_RECORDS))
+      image.notKept.push_back({t, most - MAX_TRACK_RECORDS});
     const TrackMerge merged = mergeTrack(tracks);
     countSettlements(image, merged);
     keepNotClean(image, t, merged);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -24,12 +25,20 @@ struct Agreement {
   int compared = 0;
 };
 
+// A track whose walk holds more records than a track of the merged image
+// can: `records` past the MAX_TRACK_RECORDS kept, the most in any dump.
+struct RecordsNotKept {
+  int track;
+  std::uint64_t records;
+};
+
 struct ImageMerge {
   std::vector<unsigned char> bytes;      // the merged image; empty when it cannot be written
   bool tooLarge = false;                 // beyond what the format's sizes can hold
   std::array<int, 5> counts = {};        // records by Settlement
   std::vector<ReportedRecord> notClean;  // in track order, then each track's order
   std::vector<Agreement> agreement;      // one per dump; the first dump's is empty
+  std::vector<RecordsNotKept> notKept;   // in track order
   int unreadable = -1;                   // a dump whose image could not be selected: no merge
 
   // The records of the merged image.

@@ -67,6 +67,15 @@ void writeImage(JsonWriter& json, const MergeReport& report, const MergedImage& 
           .value(reported.sameAs)
           .endObject();
   json.endArray();
+  json.key("records_not_kept").beginArray();
+  for (const RecordsNotKept& notKept : image.notKept)
+    json.beginObject()
+        .key("track")
+        .value(notKept.track)
+        .key("records")
+        .value(notKept.records)
+        .endObject();
+  json.endArray();
   json.key("cuts");
   writeImageJson(json, image.cuts, {});
   json.endObject();

@@ -27,6 +27,7 @@ struct MergedImage {
   std::array<int, 5> counts = {};        // records by Settlement
   std::vector<ReportedRecord> notClean;  // in track order, then each track's order
   std::vector<ReportLine> lines;         // notClean joined as the text tells it
+  std::vector<RecordsNotKept> notKept;   // tracks with more records than a track holds
   ImageReport cuts;                      // what d88cut would cut from the merged image
 
   int sectors() const { return std::accumulate(counts.begin(), counts.end(), 0); }
@@ -54,5 +55,10 @@ struct MergeReport {
     return std::all_of(images.begin(), images.end(),
                        [](const MergedImage& image) { return image.cuts.cutsWhole(); });
   }
-  int status() const { return !refused && settled() && whole() ? 0 : 1; }
+  // Every record of every dump's tracks in the merged image.
+  bool allKept() const {
+    return std::all_of(images.begin(), images.end(),
+                       [](const MergedImage& image) { return image.notKept.empty(); });
+  }
+  int status() const { return !refused && settled() && whole() && allKept() ? 0 : 1; }
 };

@@ -41,6 +41,7 @@ bool mergeImages(std::vector<D88Reader>& dumps,
     merged.counts = image.counts;
     merged.lines = reportLines(image.notClean);
     merged.notClean = std::move(image.notClean);
+    merged.notKept = std::move(image.notKept);
     merged.cuts = cutsOf(image.bytes);
     report.images.push_back(std::move(merged));
     write(image.bytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/catalog.h"
+#include "d88/d88_format.h"
 #include "d88/hex_text.h"
 #include "report/brief_text.h"
 
@@ -125,9 +126,21 @@ std::string reportLineText(const MergedImage& image, const ReportLine& line, con
   return "  " + record + ": " + settlementText(first.record, names, language) + "\n";
 }
 
+std::string notKeptLine(const RecordsNotKept& notKept, Language language) {
+  return "  " +
+         fillIn(translatePlural(language,
+                                "track {0}: {1} record past the {2} a track holds is not kept",
+                                "track {0}: {1} records past the {2} a track holds are not kept",
+                                static_cast<unsigned long long>(notKept.records)),
+                {std::to_string(notKept.track), std::to_string(notKept.records),
+                 std::to_string(MAX_TRACK_RECORDS)}) +
+         "\n";
+}
+
 std::string imageText(const MergedImage& image, const Names& names, Language language) {
   std::string text = summaryLine(image, language);
   for (const ReportLine& line : image.lines) text += reportLineText(image, line, names, language);
+  for (const RecordsNotKept& notKept : image.notKept) text += notKeptLine(notKept, language);
   return text + "  " + briefVerdict(image.cuts, language) + "\n";
 }
 

@@ -19,7 +19,8 @@ import sys
 import tempfile
 
 REPORT_MEMBERS = ["dumps", "out", "images", "settled", "whole", "wrote", "status"]
-IMAGE_MEMBERS = ["index", "sectors", "counts", "records", "repeated_tracks", "cuts"]
+IMAGE_MEMBERS = ["index", "sectors", "counts", "records", "repeated_tracks", "records_not_kept",
+                 "cuts"]
 RECORD_MEMBERS = ["track", "c", "h", "r", "n", "rank", "settlement", "kept", "copies"]
 SETTLEMENTS = ["clean", "recovered", "voted", "contested", "unresolved"]
 
@@ -28,6 +29,7 @@ SUMMARY = re.compile(r"image (\d+): (\d+) sectors?: (\d+) clean, (\d+) recovered
 RECORD = re.compile(r"  track (\d+): C (\d+) H (\d+) R (\d+) N (\d+)(?: #(\d+)(?:-#(\d+))?)?: "
                     r"(recovered from (\S+) |voted: |contested: .* kept (\S+)$|unresolved, kept (\S+) )")
 REPEAT = re.compile(r"  tracks? (\d+)(?:-(\d+))?: the records of track (\d+)$")
+NOT_KEPT = re.compile(r"  track (\d+): (\d+) records? past the 256 a track holds (?:is|are) not kept$")
 
 failures = []
 
@@ -57,14 +59,17 @@ def expected_from_text(text):
             numbers = [int(n) for n in summary.groups()]
             images.append({"index": numbers[0], "sectors": numbers[1],
                            "counts": dict(zip(SETTLEMENTS, numbers[2:])),
-                           "records": [], "repeats": [], "brief": None})
+                           "records": [], "repeats": [], "not_kept": [], "brief": None})
             continue
         if not images or line.startswith("wrote "):
             continue
         image = images[-1]
         record = RECORD.match(line)
         repeat = REPEAT.match(line)
-        if record:
+        not_kept = NOT_KEPT.match(line)
+        if not_kept:
+            image["not_kept"].append((int(not_kept.group(1)), int(not_kept.group(2))))
+        elif record:
             track, c, h, r, n = (int(g) for g in record.groups()[:5])
             first = int(record.group(6)) - 1 if record.group(6) else 0
             last = int(record.group(7)) - 1 if record.group(7) else first
@@ -105,6 +110,9 @@ def check_report(name, report, text, status):
         check(records == told_records, f"{where}: records {records} against {told_records}")
         repeats = [(t["track"], t["same_as"]) for t in image["repeated_tracks"]]
         check(repeats == told["repeats"], f"{where}: repeats {repeats} against {told['repeats']}")
+        not_kept = [(t["track"], t["records"]) for t in image["records_not_kept"]]
+        check(not_kept == told["not_kept"],
+              f"{where}: records not kept {not_kept} against {told['not_kept']}")
         check(image["cuts"]["brief"] == told["brief"],
               f"{where}: verdict {image['cuts']['brief']!r} against {told['brief']!r}")
     check(report["settled"] == all(i["counts"]["contested"] + i["counts"]["unresolved"] == 0

@@ -307,6 +307,48 @@ TEST(Merge, SaysAndStoresRepeatedRecordsOnce) {
   EXPECT_EQ(offsetOf(4), 0u);
 }
 
+// A track whose walk holds more records than a track can is merged with the
+// first 256 and says how many it does not keep, the most of any dump, out
+// of the counts and with status 1, in text and JSON.
+TEST(Merge, SaysTheRecordsATrackCannotHold) {
+  const auto trackOf = [](int records, int count) {
+    ImageLayout image;
+    for (int k = 0; k < records; ++k) {
+      image.tracks[5].sectors.push_back({0, 0, 1 + k % 200, 0, Bytes(128, 0x33), {}, {}});
+      image.tracks[5].sectors.back().count = count;
+    }
+    return image;
+  };
+  const struct {
+    const char* what;
+    ImageLayout a, b;
+    int past;
+    const char* line;
+  } cases[] = {
+      {"300 records in both", trackOf(300, 300), named(trackOf(300, 300), "B"), 44,
+       "  track 5: 44 records past the 256 a track holds are not kept\n"},
+      {"the most of either dump", trackOf(257, 257), named(trackOf(290, 290), "B"), 34,
+       "  track 5: 34 records past the 256 a track holds are not kept\n"},
+      {"one past", trackOf(257, 257), named(trackOf(256, 256), "B"), 1,
+       "  track 5: 1 record past the 256 a track holds is not kept\n"},
+      {"256 fit", trackOf(256, 256), named(trackOf(256, 256), "B"), 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const RunResult run = mergeDumps(dir, {{c.a}, {c.b}});
+    EXPECT_EQ(run.out, summary(256, 0, 0, 0, 0) + c.line +
+                           "  not recognised: no identification sector\n"
+                           "wrote out.d88\n");
+    EXPECT_EQ(run.status, c.past > 0 ? 1 : 0);
+    EXPECT_EQ(mergedTrack(dir, 5).substr(0, 7), "0/0/1/0");
+    const RunResult json = runD88merge({"--json", "a.d88", "b.d88"}, dir.path());
+    const std::string notKept =
+        c.past > 0 ? "[{\"track\":5,\"records\":" + std::to_string(c.past) + "}]" : "[]";
+    EXPECT_NE(json.out.find("\"records_not_kept\":" + notKept), std::string::npos) << json.out;
+  }
+}
+
 // A dump whose image cannot be read again when it is merged (the file
 // changed under the reader) stops the merge instead of lending it a zeroed
 // header.

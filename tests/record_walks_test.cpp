@@ -42,6 +42,18 @@ Expected plainSearch(const Bytes& file, std::uint64_t start, int c, int h, int r
   }
 }
 
+// The records of a track's listing, one after another: on past a count of
+// 0, to the record whose count names its place or the end of the file.
+std::uint64_t plainLength(const Bytes& file, std::uint64_t start) {
+  std::uint64_t position = start;
+  for (std::int64_t i = 0;; ++i) {
+    if (position + SECTOR_HEADER_SIZE > file.size()) return static_cast<std::uint64_t>(i);
+    const unsigned char* header = file.data() + position;
+    if (i == readLe16(header + SECTOR_COUNT_OFFSET) - 1) return static_cast<std::uint64_t>(i) + 1;
+    position += SECTOR_HEADER_SIZE + readLe16(header + SECTOR_DATA_SIZE_OFFSET);
+  }
+}
+
 void putRecord(Bytes& file, int c, int h, int r, int n, int count, int dataSize, int status) {
   const std::size_t at = file.size();
   file.resize(at + SECTOR_HEADER_SIZE + static_cast<std::size_t>(dataSize));
@@ -132,6 +144,7 @@ void expectPlainAnswers(const Bytes& file, const std::vector<int>& order) {
       if (!reader.trackPresent(t)) continue;
       const std::uint64_t start =
           offset + readLe32(file.data() + offset + TRACK_TABLE_OFFSET + TRACK_ENTRY_SIZE * t);
+      EXPECT_EQ(reader.trackRecords(t), plainLength(file, start)) << "track " << t;
       for (int c = 0; c < 2; ++c)
         for (int n = 0; n < 2; ++n) {
           // All four in one walk, as the map asks.
