@@ -7,7 +7,8 @@ Then times `d88info --map` on the 64 Disk B images beside d88cut on them,
 `d88info --json --tracks --map` beside `d88info --tracks --map` on them, and `d88info --brief` over 250, 500 and 1,000 files of one image each (the
 four disks, damaged ones and other disks) beside `cat` of them to /dev/null,
 and `d88merge -o` of three damaged dumps of 64 Disk B images beside `cat` of
-the three into one file, with d88merge's peak memory for 16 and 64 images.
+the three into one file, with d88merge's peak memory for 16 and 64 images,
+to a file and to /dev/null.
 Then the cost of files that are expensive to read sector by sector: 64
 images, and one, whose tracks all walk one chain of 65,536 records, through
 every scope of d88info, d88cut, and d88merge of each with a copy whose first
@@ -298,6 +299,9 @@ def midwalk_costs(tool, info, merge, make_input, work, scratch, runs):
     return failures
 
 
+# d88merge -o /dev/null against -o a file: the same images held, one at a time.
+DEVICE_SLACK_KIB = 2048
+
 # A stream is kept whole, in blocks: its peak is its length and a few MiB.
 STREAM_BYTES = 1 << 30
 STREAM_SLACK_KIB = 16 * 1024
@@ -396,7 +400,8 @@ def main():
                   f"{brief_ms / count:>13.3f}")
         # Merging: the wall time against copying the dumps, and memory that
         # does not grow with the number of images.
-        print(f"\n{'images':>7}{'MB':>8}{'d88merge ms':>13}{'cat ms':>9}{'ratio':>7}{'peak KiB':>10}")
+        print(f"\n{'images':>7}{'MB':>8}{'d88merge ms':>13}{'cat ms':>9}{'ratio':>7}{'peak KiB':>10}"
+              f"{'-o /dev/null':>14}")
         for count in (16, 64):
             folder = os.path.join(work, f"dumps{count}")
             os.mkdir(folder)
@@ -409,9 +414,14 @@ def main():
             timed = subprocess.run(["/usr/bin/time", "-v", *merge_command], cwd=scratch,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
             peak = re.search(r"Maximum resident set size \(kbytes\): (\d+)", timed.stderr)
+            device = peak_of([merge, "-o", "/dev/null", *dumps], scratch)
             size = sum(os.path.getsize(path) for path in dumps) / 1e6
             print(f"{count:>7}{size:>8.1f}{merge_ms:>13.1f}{cat_ms:>9.1f}{merge_ms / cat_ms:>7.2f}"
-                  f"{peak.group(1) if peak else '-':>10}")
+                  f"{peak.group(1) if peak else '-':>10}{device if device is not None else '-':>14}")
+            # A device is written image by image, as a file is.
+            if peak and device is not None and device > int(peak.group(1)) + DEVICE_SLACK_KIB:
+                failures.append(f"d88merge -o /dev/null of {count} images: peak {device} KiB, "
+                                f"{peak.group(1)} KiB with -o a file, target that and {DEVICE_SLACK_KIB}")
     for failure in failures:
         print(f"over target: {failure}")
     if args.check and failures:

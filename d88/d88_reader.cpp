@@ -195,8 +195,7 @@ int D88Reader::listSectorIds(int track, unsigned char* out, int outLength) {
 
 std::uint64_t D88Reader::trackRecords(int track) {
   if (!trackPresent(track)) return 0;
-  return walks_.walkLength(file_,
-                           static_cast<std::uint64_t>(imageOffset_) + trackOffsets_[track]);
+  return walks_.walkLength(file_, static_cast<std::uint64_t>(imageOffset_) + trackOffsets_[track]);
 }
 
 void D88Reader::readTrack(int track, std::vector<StoredSector>& records, int maxRecords) {

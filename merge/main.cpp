@@ -113,7 +113,23 @@ bool mergeDumps(const Arguments& args, std::vector<D88Reader>& readers, MergeRep
   const auto write = [&](const std::vector<unsigned char>& bytes) {
     if (args.out != nullptr) out.write(bytes.data(), bytes.size());
   };
-  if (!mergeImages(readers, write, report)) return false;
+  if (out.direct()) {
+    // A device or FIFO cannot take back what it was given: a first merge
+    // makes the report and finds whether anything stops the run, and a
+    // second writes each image as it is merged again.
+    if (!mergeImages(
+            readers, [](const std::vector<unsigned char>&) {}, report))
+      return false;
+    MergeReport again;
+    again.dumps = report.dumps;
+    again.out = report.out;
+    if (!mergeImages(readers, write, again)) {
+      report = std::move(again);
+      return false;
+    }
+  } else if (!mergeImages(readers, write, report)) {
+    return false;
+  }
   if (args.out == nullptr) return true;
   if (!out.commit(reason)) return cannotWrite(*args.out, reason, report);
   report.wrote = true;

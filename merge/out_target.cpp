@@ -41,14 +41,14 @@ bool OutFile::create(const OutTarget& target, std::string& reason) {
 }
 
 void OutFile::write(const unsigned char* data, std::size_t length) {
+  // A failed write is kept and told by commit.
   if (direct_)
-    held_.insert(held_.end(), data, data + length);
+    straight_.write(data, length);
   else
-    // A failed write is kept in the file and told by commit.
     static_cast<void>(replacing_.write(data, length));
 }
 
 bool OutFile::commit(std::string& reason) {
-  if (direct_) return straight_.writeAndClose(held_.data(), held_.size(), reason);
+  if (direct_) return straight_.close(reason);
   return replacing_.commit(reason);
 }

@@ -27,12 +27,15 @@ struct OutTarget {
 [[nodiscard]] bool findOutTarget(const std::string& out, OutTarget& target, MergeRefusal& refusal);
 
 // OUT while the merge runs. A file goes through a ReplacingFile beside the
-// target. A direct target is opened at once, but what is written is held
-// until commit, so that a run that fails half way writes nothing there
-// either.
+// target. A direct target is opened at once and written as each image
+// comes, so that memory does not grow with the images: d88merge writes it
+// only in a second merge, once a first has found that nothing stops it, so
+// that a run that fails half way writes nothing there either.
 class OutFile {
  public:
   bool create(const OutTarget& target, std::string& reason);
+  // Whether OUT is written straight: a device, a FIFO or a socket.
+  bool direct() const { return direct_; }
   void write(const unsigned char* data, std::size_t length);
   bool commit(std::string& reason);
 
@@ -40,5 +43,4 @@ class OutFile {
   bool direct_ = false;
   ReplacingFile replacing_;
   StraightFile straight_;
-  std::vector<unsigned char> held_;
 };

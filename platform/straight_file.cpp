@@ -43,18 +43,23 @@ bool StraightFile::open(const std::string& path, std::string& reason) {
   return true;
 }
 
-bool StraightFile::writeAndClose(const unsigned char* data, std::size_t length,
-                                 std::string& reason) {
+void StraightFile::write(const unsigned char* data, std::size_t length) {
+  if (file_ == nullptr || failure_ != 0) return;
+  errno = 0;
+  if (std::fwrite(data, 1, length, file_.get()) != length) failure_ = errno != 0 ? errno : EIO;
+}
+
+bool StraightFile::close(std::string& reason) {
   if (file_ == nullptr) {
     reason = systemReason(EBADF);
     return false;
   }
   errno = 0;
-  const bool written = std::fwrite(data, 1, length, file_.get()) == length;
-  int error = errno;
   const bool closed = std::fclose(file_.release()) == 0;
-  if (error == 0) error = errno;
-  if (written && closed) return true;
+  const int error = failure_ != 0 ? failure_ : errno;
+  const bool written = failure_ == 0;
+  failure_ = 0;
+  if (closed && written) return true;
   reason = systemReason(error);
   return false;
 }
