@@ -946,6 +946,123 @@ test('a card is removed from the page and the merge, and remove all clears the p
   assert.equal(await tab.$eval('#refused', (r) => r.textContent), '');
 });
 
+// The cells of the merged map that a merge marks, as [track, R, settlement,
+// the cell's label], from the map's own rows and columns.
+const settledCells = (tab, card) =>
+  tab.$$eval(`${card} td[data-settled]`, (cells) =>
+    cells.map((td) => {
+      const row = td.closest('tr');
+      const c = Number(row.querySelector('th').textContent);
+      const h = td.closest('table').classList.contains('head-1') ? 1 : 0;
+      return [c * 2 + h, [...row.querySelectorAll('td')].indexOf(td) + 1, td.dataset.settled, td.getAttribute('aria-label')];
+    }),
+  );
+
+// What d88merge --json says of the sectors a read of R 1-16, N 1 meets on
+// their tracks: the records of rank 0 with the track's own C and H.
+function settledByJson(report) {
+  const cells = [];
+  for (const image of report.images)
+    for (const record of image.records)
+      if (record.rank === 0 && record.n === 1 && record.c === record.track >> 1 && record.h === (record.track & 1) && record.r >= 1 && record.r <= 16)
+        cells.push([record.track, record.r, record.settlement, record.kept]);
+  return cells.sort((a, b) => a[0] - b[0] || a[1] - b[1]);
+}
+
+test("a language switch renders the merge kept, never merges again: after a dump is removed the merged file's bytes and name stay; its settled cells are d88merge --json's", async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  const paths = { 'a1.d88': join(inputs, 'a1.d88'), 'a2.d88': join(inputs, 'a2.d88'), 'a-bad.d88': join(inputs, 'examples', 'a-bad.d88') };
+  await (await tab.$('input[type=file]')).uploadFile(...Object.values(paths));
+  for (const name of Object.keys(paths)) await tab.waitForSelector(`[data-file="${name}"] [data-action="text"]`);
+  const order = await mergeThrough('Disk A', Object.keys(paths), tab);
+  assert.equal(order.length, 3, 'the three dumps are merged');
+  const folder = mkdtempSync(join(work, 'switch-'));
+  for (const name of order) writeFileSync(join(folder, name), readFileSync(paths[name]));
+  const out = 'a1-merged.d88';
+  assert.equal(order[0], 'a1.d88', 'a1.d88 is the base');
+  const english = native('d88merge', ['-o', out, ...order], folder);
+  const json = JSON.parse(native('d88merge', ['--json', ...order], folder).stdout.toString());
+  const expectedBytes = readFileSync(join(folder, out));
+  const card = `${group('Disk A')} [data-file="${out}"]`;
+  await tab.waitForSelector(`${card} [data-action="text"]`);
+
+  const cells = await settledCells(tab, card);
+  const expected = settledByJson(json);
+  assert.ok(expected.length >= 2, `the merge settles sectors the map shows: ${expected}`);
+  assert.deepEqual(cells.map(([track, r, settlement]) => [track, r, settlement]), expected.map(([track, r, settlement]) => [track, r, settlement]),
+    'each settled cell of the merged map, and no other, is a record d88merge --json says is not clean');
+  for (const [[track, r, , label], [, , , kept]] of cells.map((cell, i) => [cell, expected[i]]))
+    assert.ok(label.includes(`kept from ${kept}`), `track ${track} R ${r} names the dump it was kept from: ${label}`);
+  const legend = await tab.$$eval(`${card} .legend .settled`, (marks) => marks.map((m) => [...m.classList].find((c) => c.startsWith('settled-'))));
+  assert.deepEqual(legend, ['settled-recovered', 'settled-voted', 'settled-contested', 'settled-unresolved'], 'the key has each settlement');
+
+  await tab.$eval('[data-file="a-bad.d88"] [data-action="remove"]', (b) => b.click());
+  // The choice of language is remembered for every tab: English comes back
+  // whatever fails.
+  const toEnglish = async () => {
+    if ((await tab.$eval('html', (h) => h.lang)) === 'en') return;
+    await tab.$eval('[data-action="language"]', (button) => button.click());
+    await tab.waitForFunction(() => document.documentElement.lang === 'en' && !document.querySelector('[aria-busy="true"]'));
+  };
+  try {
+    await switchedThrough(tab, { out, order, folder, card, cells, expected, expectedBytes, english });
+  } finally {
+    await toEnglish();
+    await tab.close();
+  }
+});
+
+async function switchedThrough(tab, { out, order, folder, card, cells, expected, expectedBytes, english }) {
+  await tab.$eval('[data-action="language"]', (button) => button.click());
+  await tab.waitForFunction(() => document.documentElement.lang === 'ja' && !document.querySelector('[aria-busy="true"]'));
+  const japanese = nativeJapanese('d88merge', ['-o', out, ...order], folder);
+  assert.equal(await tab.$eval(`${group('Disk A')} .merge-report`, (pre) => pre.textContent), japanese.stdout.toString(),
+    "the report is the same merge's, of the three dumps, in Japanese");
+  const inJapanese = await settledCells(tab, card);
+  assert.deepEqual(inJapanese.map(([track, r, settlement]) => [track, r, settlement]), cells.map(([track, r, settlement]) => [track, r, settlement]));
+  assert.ok(inJapanese.every(([, , , label], i) => label.includes(`${expected[i][3]} のコピーを採用`)), 'the cells speak Japanese');
+  rmSync(join(downloads, out), { force: true });
+  await tab.$eval(`${group('Disk A')} [data-action="download-merged"]`, (button) => button.click());
+  assertSameBytes(await downloaded(out), expectedBytes, 'the merged file is still the merge of the three dumps');
+  assert.deepEqual((await cardNames(tab)).sort(), [out, 'a1.d88', 'a2.d88'], 'under its own name');
+
+  await tab.$eval('[data-action="language"]', (button) => button.click());
+  await tab.waitForFunction(() => document.documentElement.lang === 'en' && !document.querySelector('[aria-busy="true"]'));
+  assert.equal(await tab.$eval(`${group('Disk A')} .merge-report`, (pre) => pre.textContent), english.stdout.toString());
+  rmSync(join(downloads, out), { force: true });
+  await tab.$eval(`${group('Disk A')} [data-action="download-merged"]`, (button) => button.click());
+  assertSameBytes(await downloaded(out), expectedBytes, 'and stays so when switched back');
+}
+
+// `bytes` with the sector count of track `track`'s record R `r` set to 0.
+function withCountZero(bytes, track, r) {
+  const image = Buffer.from(bytes);
+  let at = image.readUInt32LE(0x20 + 4 * track);
+  while (image[at + 2] !== r) at += 16 + image.readUInt16LE(at + 14);
+  image.writeUInt16LE(0, at + 4);
+  return image;
+}
+
+test('a map cell states the record a read meets: past a record of sector count 0 it says no sector and lists no record', async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  const bytes = withCountZero(readFileSync(join(inputs, 'b1.d88')), 60, 3);
+  const folder = mkdtempSync(join(work, 'count-'));
+  writeFileSync(join(folder, 'zero.d88'), bytes);
+  await (await tab.$('input[type=file]')).uploadFile(join(folder, 'zero.d88'));
+  await tab.waitForSelector('[data-file="zero.d88"] [data-action="text"]');
+  const labels = await tab.$$eval('[data-file="zero.d88"] table.head-0 tbody tr', (rows) =>
+    [...rows[30].querySelectorAll('td')].map((td) => [td.textContent, td.getAttribute('aria-label')]));
+  const textRow = native('d88info', ['--map', 'zero.d88'], folder).stdout.toString().split('\n').find((line) => /^ {4}C 30 /.test(line));
+  assert.equal(labels.map(([mark]) => mark).join(''), textRow.trim().split(/ +/)[2], "the marks are d88info --map's");
+  const [, second] = labels[1];
+  assert.ok(second.includes('C/H/R/N 30/0/2/1'), `R 2 lists its record: ${second}`);
+  for (const [, label] of labels.slice(2)) {
+    assert.ok(label.startsWith('track 60 (C 30 H 0), R ') && label.includes(': no sector'), label);
+    assert.ok(!label.includes('C/H/R/N'), `a cell that says no sector lists no record: ${label}`);
+  }
+  await tab.close();
+});
+
 test('files dropped anywhere on the page load, and the page stays', async () => {
   const tab = await openPage();
   const url = tab.url();
