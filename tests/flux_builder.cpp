@@ -14,12 +14,15 @@ std::vector<std::uint32_t> cellsToFlux(const std::vector<std::uint8_t>& cells, d
   std::mt19937 random(shape.seed);
   std::vector<std::uint32_t> intervals;
   const double cell = cellNs * shape.timeScale;
+  const double turn = 2 * 3.14159265358979 * 2 / static_cast<double>(cells.size());
   double previous = 0;
+  double edge = 0;  // the end of cell i
   for (std::size_t i = 0; i < cells.size(); ++i) {
+    edge += cell * (1.0 + shape.wobble * std::sin(turn * static_cast<double>(i)));
     if (cells[i] == 0) continue;
     const double wander = shape.jitter * ((random() & 1) != 0 ? 1.0 : -1.0) *
                           static_cast<double>(random() % 1001) / 1000.0;
-    const double time = (static_cast<double>(i) + 1.0 + wander) * cell;
+    const double time = edge + wander * cell;
     intervals.push_back(static_cast<std::uint32_t>(std::lround(time - previous)));
     previous = time;
   }

@@ -10,12 +10,14 @@
 #include "formats/sector_disk.h"
 
 // How a drive read the track: `timeScale` times the nominal time between
-// transitions (1.05 is a disk spun 5 % slow), and every transition moved
-// `jitter` cells (a fraction of one) early or late at random.
+// transitions (1.05 is a disk spun 5 % slow), every transition moved up to
+// `jitter` cells (a fraction of one) early or late at random, and the speed
+// wandering `wobble` (a fraction) either way twice a revolution.
 struct FluxShape {
   double timeScale = 1.0;
   double jitter = 0.0;
   std::uint32_t seed = 1;
+  double wobble = 0.0;
 };
 
 // The intervals, in nanoseconds, of the transitions of `cells` (one element

@@ -63,16 +63,18 @@ std::vector<TrackKind> trackKinds() {
 
 // The edges of what the loop must hold, for every kind of track: a disk
 // spun 5 % fast or slow, every transition up to 12 % of a cell off its
-// place, and both at once.
+// place, both at once, and a drive whose speed wanders 5 % within the
+// revolution.
 TEST(Pll, HoldsSpeedAndJitterAtTheirLimits) {
   const FluxShape shapes[] = {
-      {1.0, 0.0, 1},  {0.95, 0.0, 2},  {1.05, 0.0, 3},
-      {1.0, 0.12, 4}, {0.95, 0.12, 5}, {1.05, 0.12, 6},
+      {1.0, 0.0, 1},   {0.95, 0.0, 2},  {1.05, 0.0, 3},       {1.0, 0.12, 4},
+      {0.95, 0.12, 5}, {1.05, 0.12, 6}, {1.0, 0.12, 7, 0.05}, {1.05, 0.12, 8, 0.05},
   };
   for (const TrackKind& kind : trackKinds())
     for (const FluxShape& shape : shapes) {
       const std::string name = std::string(kind.name) + " at " + std::to_string(shape.timeScale) +
-                               " jitter " + std::to_string(shape.jitter);
+                               " jitter " + std::to_string(shape.jitter) + " wobble " +
+                               std::to_string(shape.wobble);
       Cells written;
       std::string reason;
       ASSERT_TRUE(encodeTrack(kind.records, {kind.cells}, written, reason)) << reason;

@@ -120,7 +120,7 @@ void fluxToCells(const std::uint32_t* intervalsNs, std::size_t count, double cel
     carried = error * PHASE_KEPT >> PHASE_SHIFT;
     rate = std::clamp(rate - ((rateInUse >> RATE_TO_TIME_SHIFT) * error *
                                   FREQUENCY_STEP[static_cast<std::size_t>(run)] >>
-                              (TIME_SHIFT + GAIN_SHIFT)),
+                              (TIME_SHIFT + GAIN_SHIFT - RATE_TO_TIME_SHIFT)),
                       slowest, fastest);
   }
   cells.resize(position);
