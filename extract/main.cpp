@@ -13,6 +13,7 @@
 #include "extract/console_texts.h"
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
+#include "formats/disk_file.h"
 #include "frontend/memory_guard.h"
 #include "frontend/tool_arguments.h"
 #include "frontend/tool_output.h"
@@ -20,6 +21,8 @@
 namespace {
 
 D88Reader reader;
+// What the reader reads when the file is of another format than D88.
+DiskFile file;
 
 // Receives every sector d88cut reads: the identification sectors, and each
 // cut's run, which clears the bytes it reads into first.
@@ -44,7 +47,7 @@ int cut(int argc, char** argv, MemoryWatch& watch) {
     return 1;
   }
   watch.path = words[0];
-  if (!reader.open(words[0].c_str())) {
+  if (!openDiskFile(words[0].c_str(), reader, file)) {
     writeErrorBytes(OPEN_FAILED_TEXT);
     return 1;
   }

@@ -56,5 +56,5 @@ void readSectorDisk(D88Reader& reader, SectorDisk& disk) {
     reader.readTrack(track, disk.tracks[static_cast<std::size_t>(track)]);
     if (!disk.tracks[static_cast<std::size_t>(track)].empty()) last = track;
   }
-  disk.tracks.resize(static_cast<std::size_t>(last + 1));
+  disk.tracks.resize(static_cast<std::size_t>(last) + 1);
 }

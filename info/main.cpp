@@ -7,6 +7,7 @@
 #include "catalog/catalog.h"
 #include "catalog/system_words.h"
 #include "d88/d88_reader.h"
+#include "formats/disk_file.h"
 #include "frontend/memory_guard.h"
 #include "frontend/tool_arguments.h"
 #include "frontend/tool_language.h"
@@ -94,11 +95,11 @@ void complain(const std::string& message) {
   writeError("d88info: " + printablePath(message) + "\n");
 }
 
-// Says that `path` cannot be opened, and why: on standard error, and with
-// --json as the file's line too.
-void cannotOpen(const std::string& path, const D88Reader& reader, const Arguments& args,
+// Says that `path` cannot be opened, or read in its format, and why
+// (`reason`, in the catalog's English): on standard error, and with --json
+// as the file's line too.
+void cannotOpen(const std::string& path, const std::string& reason, const Arguments& args,
                 Language language) {
-  const std::string reason = reader.openReason();
   // JSON is for scripts: its words are the same whatever the language.
   const std::string jsonMessage = fillIn("cannot open {0}: {1}", {path, reason});
   // What cannot be written to standard output is told by finishRun.
@@ -108,9 +109,11 @@ void cannotOpen(const std::string& path, const D88Reader& reader, const Argument
 
 // Prints the report of an opened file after `header`; false when an image
 // of it could not be read.
-bool reportOpened(D88Reader& reader, const std::string& path, const Arguments& args,
-                  Language language, const std::string& header) {
-  const FileReport report = reportFile(reader, args.report);
+bool reportOpened(D88Reader& reader, const DiskFile& file, const std::string& path,
+                  const Arguments& args, Language language, const std::string& header) {
+  FileReport report = reportFile(reader, args.report);
+  report.format = file.format;
+  report.formatLabel = file.label;
   static_cast<void>(writeText(stdout, header + fileReport(report, path, args, language)));
   if (report.unreadableImage < 0) return true;
   complain(unreadableImageText(path, report, language));
@@ -132,15 +135,17 @@ int reportFiles(int argc, char** argv, Language language, MemoryWatch& watch) {
   for (const std::string& path : args.files) {
     watch.path = printablePath(path);
     D88Reader reader;
-    if (!reader.open(path.c_str())) {
-      cannotOpen(path, reader, args, language);
+    DiskFile file;
+    const bool opened = openDiskFile(path.c_str(), reader, file);
+    if (!opened || !file.failure.empty()) {
+      cannotOpen(path, opened ? file.failure : reader.openReason(), args, language);
       status = 1;
       continue;
     }
     const std::string header =
         headed ? (anyReported ? "\n" : "") + printablePath(path) + ":\n" : "";
     anyReported = true;
-    if (!reportOpened(reader, path, args, language, header)) status = 1;
+    if (!reportOpened(reader, file, path, args, language, header)) status = 1;
   }
   return finishRun("d88info", status, language);
 }

@@ -9,6 +9,8 @@
 
 #include "catalog/catalog.h"
 #include "d88/d88_reader.h"
+#include "formats/disk_file.h"
+#include "formats/disk_writer.h"
 #include "frontend/memory_guard.h"
 #include "frontend/tool_arguments.h"
 #include "frontend/tool_language.h"
@@ -27,6 +29,7 @@ namespace {
 const char* usage(Language language) {
   return translate(language,
                    "Usage: d88merge [--json] [-o OUT] DUMP...\n"
+                   "       d88merge -o OUT [--format FORMAT] [--rpm 360] [--double-step] DUMP...\n"
                    "       d88merge --help | --version\n"
                    "Merges several dumps of the same disks, image i of each with image i of\n"
                    "the others, sector record by sector record: a record that one dump could\n"
@@ -35,9 +38,17 @@ const char* usage(Language language) {
                    "every record that was not clean, and what d88cut would cut from the\n"
                    "merged image.\n"
                    "\n"
-                   "  -o OUT     write the merged D88 file to OUT (never one of the DUMPs, nor\n"
+                   "  -o OUT     write the merged disk to OUT (never one of the DUMPs, nor\n"
                    "             standard output); a link OUT has the file it leads to\n"
-                   "             replaced, a device or FIFO is written straight to\n"
+                   "             replaced, a device or FIFO is written straight to. OUT is in\n"
+                   "             the format its name ends in: .hfe, .imd, .2d/.2dd/.2hd (raw),\n"
+                   "             else D88. With one DUMP this converts:\n"
+                   "             d88merge -o disk.hfe disk.d88\n"
+                   "  --format FORMAT\n"
+                   "             write OUT as d88, hfe, imd or raw, whatever its name\n"
+                   "  --rpm 360  an HFE for a drive that spins a 2D or 2DD disk at 360 rpm\n"
+                   "  --double-step\n"
+                   "             an HFE for a machine that steps twice for each track\n"
                    "  --json     the report as one JSON object, for scripts, in the same\n"
                    "             words in every language\n"
                    "  --help     show this help\n"
@@ -53,32 +64,67 @@ struct Arguments {
   HelpOrVersion asked;
   bool json = false;
   const std::string* out = nullptr;
+  const std::string* format = nullptr;
+  const std::string* rpm = nullptr;
+  bool doubleStep = false;
   std::vector<std::string> dumps;
+  WriteOptions write;  // how OUT is written
 };
+
+// Reads --format, --rpm and --double-step into args.write; false, with what
+// is wrong in `wrong`, when they are wrong or go with no OUT that takes them.
+bool readWriteOptions(Language language, Arguments& args, std::string& wrong) {
+  if (args.out == nullptr && (args.format != nullptr || args.rpm != nullptr || args.doubleStep))
+    wrong = translate(language, "--format, --rpm and --double-step go with -o");
+  else if (args.format != nullptr && !formatOfWord(*args.format, args.write.format))
+    wrong = translate(language, "--format takes d88, hfe, imd or raw");
+  else if (args.rpm != nullptr && *args.rpm != "300" && *args.rpm != "360")
+    wrong = translate(language, "--rpm takes 300 or 360");
+  if (!wrong.empty()) return false;
+  if (args.out == nullptr) return true;
+  if (args.format == nullptr) args.write.format = formatOfName(*args.out);
+  if ((args.rpm != nullptr || args.doubleStep) && args.write.format != OutFormat::Hfe) {
+    wrong = translate(language, "--rpm and --double-step are for an HFE OUT");
+    return false;
+  }
+  args.write.outName = *args.out;
+  args.write.hfe.rpm360 = args.rpm != nullptr && *args.rpm == "360";
+  args.write.hfe.doubleStep = args.doubleStep;
+  args.write.comment = std::string("d88merge ") + D88CUT_VERSION;
+  return true;
+}
 
 // False, with what is wrong in `wrong`, for a wrong argument list.
 bool parseArguments(const std::vector<std::string>& words, Language language, Arguments& args,
                     std::string& wrong) {
-  const ToolOptions options{{{"--json", &args.json}},
-                            {{"-o", &args.out, translate(language, "-o is given twice"),
-                              translate(language, "-o needs a file")}}};
+  const ToolOptions options{
+      {{"--json", &args.json}, {"--double-step", &args.doubleStep}},
+      {{"-o", &args.out, translate(language, "-o is given twice"),
+        translate(language, "-o needs a file")},
+       {"--format", &args.format, translate(language, "--format is given twice"),
+        translate(language, "--format needs a format")},
+       {"--rpm", &args.rpm, translate(language, "--rpm is given twice"),
+        translate(language, "--rpm needs a speed")}}};
   if (!readOptions(words, options, language, args.asked, args.dumps, wrong)) return false;
-  if (!args.asked.help && !args.asked.version && args.dumps.empty()) {
+  if (args.asked.help || args.asked.version) return true;
+  if (args.dumps.empty()) {
     wrong = translate(language, "no DUMP given");
     return false;
   }
-  return true;
+  return readWriteOptions(language, args, wrong);
 }
 
-// Opens every dump; false, with the refusal in `report`, at the first that
-// cannot be opened.
-bool openDumps(std::vector<D88Reader>& readers, MemoryWatch& watch, MergeReport& report) {
+// Opens every dump, of any format; false, with the refusal in `report`, at
+// the first that cannot be opened or read.
+bool openDumps(std::vector<D88Reader>& readers, std::vector<DiskFile>& files, MemoryWatch& watch,
+               MergeReport& report) {
   for (std::size_t k = 0; k < readers.size(); ++k) {
     watch.path = printablePath(report.dumps[k]);
-    if (!readers[k].open(report.dumps[k].c_str())) {
+    const bool opened = openDiskFile(report.dumps[k].c_str(), readers[k], files[k]);
+    if (!opened || !files[k].failure.empty()) {
       report.refused = true;
       report.refusal = refusalOf(RefusalKind::CannotOpen, report.dumps[k]);
-      report.refusal.reason = readers[k].openReason();
+      report.refusal.reason = opened ? files[k].failure : readers[k].openReason();
       return false;
     }
   }
@@ -93,9 +139,28 @@ bool cannotWrite(const std::string& out, const std::string& reason, MergeReport&
   return false;
 }
 
+// The merged file in the format of OUT, in `out`; false, with the
+// refusal in `report`, when that format cannot hold it.
+bool convert(const Arguments& args, Language language, const std::vector<unsigned char>& merged,
+             std::vector<unsigned char>& out, MergeReport& report) {
+  std::string reason;
+  if (writeDisk(merged, args.write, language, out, reason)) return true;
+  // --json tells the reason in English; its figures keep the catalog from
+  // giving the text's from it.
+  std::string english;
+  static_cast<void>(writeDisk(merged, args.write, Language::English, out, english));
+  report.refused = true;
+  report.refusal = refusalOf(RefusalKind::CannotWrite, *args.out);
+  report.refusal.reason = english;
+  report.refusal.shownReason = reason;
+  report.images.clear();
+  return false;
+}
+
 // Merges the opened dumps into `report` and writes OUT when it is given.
 // Nothing is written when it fails, with the refusal in `report`.
-bool mergeDumps(const Arguments& args, std::vector<D88Reader>& readers, MergeReport& report) {
+bool mergeDumps(const Arguments& args, Language language, std::vector<D88Reader>& readers,
+                MergeReport& report) {
   // Why OUT cannot be written, if it cannot, is told among the refusals, in
   // their order: its reason is all the answer there is.
   OutTarget target;
@@ -110,8 +175,16 @@ bool mergeDumps(const Arguments& args, std::vector<D88Reader>& readers, MergeRep
   std::string reason;
   if (args.out != nullptr && !out.create(target, reason))
     return cannotWrite(*args.out, reason, report);
+  // A D88 OUT takes each image as it is merged; another format takes the
+  // merged file's one disk at the end.
+  const bool d88 = args.write.format == OutFormat::D88;
+  std::vector<unsigned char> merged;
   const auto write = [&](const std::vector<unsigned char>& bytes) {
-    if (args.out != nullptr) out.write(bytes.data(), bytes.size());
+    if (args.out == nullptr) return;
+    if (d88)
+      out.write(bytes.data(), bytes.size());
+    else
+      merged.insert(merged.end(), bytes.begin(), bytes.end());
   };
   if (out.direct()) {
     // A device or FIFO cannot take back what it was given: a first merge
@@ -131,6 +204,11 @@ bool mergeDumps(const Arguments& args, std::vector<D88Reader>& readers, MergeRep
     return false;
   }
   if (args.out == nullptr) return true;
+  if (!d88) {
+    std::vector<unsigned char> converted;
+    if (!convert(args, language, merged, converted, report)) return false;
+    out.write(converted.data(), converted.size());
+  }
   if (!out.commit(reason)) return cannotWrite(*args.out, reason, report);
   report.wrote = true;
   return true;
@@ -157,16 +235,17 @@ int merge(int argc, char** argv, Language language, MemoryWatch& watch) {
     return status;
 
   std::vector<D88Reader> readers(args.dumps.size());
+  std::vector<DiskFile> files(args.dumps.size());  // what a dump of another format reads as
   MergeReport report;
   report.dumps = args.dumps;
   if (args.out != nullptr) report.out = *args.out;
   // The report waits until every image is merged, so that an error leaves
   // nothing behind but its message.
-  if (openDumps(readers, watch, report)) {
+  if (openDumps(readers, files, watch, report)) {
     // Memory that runs out from here on is the merge's, which OUT, when it
     // is given, would have held.
     if (args.out != nullptr) watch = {printablePath(*args.out), true};
-    static_cast<void>(mergeDumps(args, readers, report));  // told from the report
+    static_cast<void>(mergeDumps(args, language, readers, report));  // told from the report
   }
   return tell(args, report, language);
 }

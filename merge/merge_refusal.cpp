@@ -62,7 +62,8 @@ std::string refusalText(const MergeRefusal& refusal, Language language) {
       return translate(language, "OUT cannot be standard output, which carries the report");
     case RefusalKind::CannotWrite:
       return fillIn(translate(language, "cannot write {0}: {1}"),
-                    {refusal.name, reasonIn(language, refusal.reason)});
+                    {refusal.name, refusal.shownReason.empty() ? reasonIn(language, refusal.reason)
+                                                               : refusal.shownReason});
     case RefusalKind::OutIsADump:
       return fillIn(translate(language, "{0} is one of the dumps"), {refusal.name});
     case RefusalKind::NoImages:

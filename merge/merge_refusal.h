@@ -33,6 +33,9 @@ struct MergeRefusal {
   std::string disk;       // OtherDisk: what `name` is recognised as
   std::string otherDisk;  // OtherDisk: what `other` is recognised as
   std::string reason;     // CannotOpen, CannotWrite: why, in the catalog's English
+  // CannotWrite for a format OUT cannot hold the disk in: the reason in the
+  // run's language, which the catalog cannot give from the English one.
+  std::string shownReason;
 };
 
 // A refusal of `kind` about `name`, held against `other`, of image `image`.

@@ -169,7 +169,9 @@ std::string jsonReport(const std::string& path, const FileReport& report,
   }
   JsonWriter json;
   json.reserve(expected);
-  json.beginObject().key("path").value(path).key("images").beginArray();
+  json.beginObject().key("path").value(path);
+  if (!report.format.empty()) json.key("format").value(report.format);
+  json.key("images").beginArray();
   for (const ImageReport& image : report.images) writeImageJson(json, image, scope);
   json.endArray();
   // Where the reader stopped, the end of the last image is not known.

@@ -7,9 +7,9 @@
 #include "report/report_model.h"
 
 // {"path":P,"images":[...],"trailing_bytes":N} and a line feed, with `path`
-// as given; the images carry "tracks" and "map" when `scope` asks. A report
-// that stopped at an image it could not read ends in "error":MESSAGE after
-// the images read, in place of "trailing_bytes".
+// as given and, for a file of another format than D88, "format":F after it; the images carry
+// "tracks" and "map" when `scope` asks. A report that stopped at an image it could not read ends in
+// "error":MESSAGE after the images read, in place of "trailing_bytes".
 std::string jsonReport(const std::string& path, const FileReport& report, const ReportScope& scope);
 
 // {"path":P,"error":MESSAGE} and a line feed, for a file that cannot be read.

@@ -88,6 +88,11 @@ struct ImageReport {
 };
 
 struct FileReport {
+  // For a file of another format than D88, read as a D88 image: its name in
+  // JSON ("hfe", "imd", "raw", "scp") and what was read ("HFE v1", "SCP, 3
+  // revolutions"); both empty for a D88 file.
+  std::string format;
+  std::string formatLabel;
   std::vector<ImageReport> images;
   std::uint64_t trailingBytes = 0;  // after the end of the last image; the whole file without one
   // An image whose header could not be read again when it was selected (the

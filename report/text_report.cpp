@@ -196,9 +196,11 @@ std::string textImage(const ImageReport& image, const ReportScope& scope, Langua
 }
 
 std::string textReport(const FileReport& report, const ReportScope& scope, Language language) {
-  if (report.images.empty() && report.unreadableImage < 0)
-    return translate(language, "no images") + std::string("\n");
   std::string text;
+  if (!report.formatLabel.empty())
+    text = fillIn(translate(language, "format: {0}"), {report.formatLabel}) + "\n";
+  if (report.images.empty() && report.unreadableImage < 0)
+    return text + translate(language, "no images") + "\n";
   for (const ImageReport& image : report.images) text += textImage(image, scope, language);
   const std::string trailing = trailingText(report, language);
   if (!trailing.empty()) text += trailing + "\n";

@@ -12,10 +12,12 @@
 #include "formats/codec/track_decoder.h"
 #include "formats/codec/track_encoder.h"
 #include "formats/sector_disk.h"
+#include "track_records.h"
 
 namespace {
 
 using d88test::Bytes;
+using d88test::expectSameRecords;
 
 TEST(Crc16, FixedValues) {
   const struct {
@@ -76,37 +78,6 @@ StoredSector record(int c, int h, int r, int n, std::size_t length, SectorFlags 
                     d88test::sectorPattern(c * 2 + h, r, 7, static_cast<int>(length)));
 }
 
-// The records as the decoder gives them back: the count set to the track's,
-// a record with no data field keeps none.
-std::vector<StoredSector> expectedBack(const std::vector<StoredSector>& records) {
-  std::vector<StoredSector> back;
-  for (const StoredSector& record : records) {
-    const SectorHeader fields = record.fields();
-    SectorFlags flags = fields.flags;
-    if (flags.status == STATUS_ID_CRC) continue;
-    if (flags.status == STATUS_DELETED_DATA) flags.deleted = DELETED_MARK;
-    if (flags.deleted == DELETED_MARK && flags.status == STATUS_NORMAL)
-      flags.status = STATUS_DELETED_DATA;
-    const bool noData = flags.status == STATUS_NO_DATA_MARK;
-    back.push_back(makeRecord(fields.c, fields.h, fields.r, fields.n, 0, flags,
-                              noData ? Bytes{} : record.data));
-  }
-  for (StoredSector& record : back)
-    writeLe16(record.header + SECTOR_COUNT_OFFSET, static_cast<std::uint16_t>(back.size()));
-  return back;
-}
-
-void expectSameRecords(const std::vector<StoredSector>& got, const std::vector<StoredSector>& want,
-                       const std::string& name) {
-  ASSERT_EQ(got.size(), want.size()) << name;
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(Bytes(got[i].header, got[i].header + SECTOR_HEADER_SIZE),
-              Bytes(want[i].header, want[i].header + SECTOR_HEADER_SIZE))
-        << name << " record " << i;
-    EXPECT_EQ(got[i].data, want[i].data) << name << " record " << i;
-  }
-}
-
 std::vector<StoredSector> standardTrack(int track, int count, int n, SectorFlags flags = {}) {
   std::vector<StoredSector> records;
   for (int r = 1; r <= count; ++r)
@@ -156,7 +127,7 @@ TEST(TrackCodec, EncodedTracksDecodeToTheirRecords) {
     std::string reason;
     ASSERT_TRUE(encodeTrack(c.records, TrackGeometry{}, cells, reason)) << c.name << ": " << reason;
     EXPECT_EQ(cells.size(), 100000u) << c.name;
-    expectSameRecords(toRecords(decodeTrack(cells)), expectedBack(c.records), c.name);
+    expectSameRecords(toRecords(decodeTrack(cells)), d88test::readBack(c.records), c.name);
   }
 }
 

@@ -40,12 +40,14 @@ std::uint16_t CellWriter::fmCells(unsigned char clock, unsigned char data) {
 
 unsigned char mfmByteAt(const Cells& cells, std::size_t position) {
   unsigned byte = 0;
-  for (int bit = 0; bit < 8; ++bit) byte = (byte << 1) | (cells[position + 2 * bit + 1] & 1U);
+  for (int bit = 0; bit < 8; ++bit)
+    byte = (byte << 1) | (cells[position + 2 * static_cast<std::size_t>(bit) + 1] & 1U);
   return static_cast<unsigned char>(byte);
 }
 
 unsigned char fmByteAt(const Cells& cells, std::size_t position) {
   unsigned byte = 0;
-  for (int bit = 0; bit < 8; ++bit) byte = (byte << 1) | (cells[position + 4 * bit + 2] & 1U);
+  for (int bit = 0; bit < 8; ++bit)
+    byte = (byte << 1) | (cells[position + 4 * static_cast<std::size_t>(bit) + 2] & 1U);
   return static_cast<unsigned char>(byte);
 }
