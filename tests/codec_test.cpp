@@ -231,3 +231,48 @@ TEST(TrackCodec, DamagedCellsReadAsTheControllerWouldSayIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// MFM data bytes whose cells, one cell late, are an FM ID: the FM cells
+// (clock and data of each FM byte) are the MFM data bits, with every MFM
+// clock 0, which MFM allows since they hold no two 0 bits in a row.
+Bytes fmIdInMfmData() {
+  const unsigned char id[] = {0xFE, 7, 0, 9, 0};
+  const std::uint16_t crc = crc16(id, sizeof id);
+  std::vector<std::uint16_t> words = {CellWriter::fmCells(0xC7, 0xFE)};
+  for (int k = 1; k < 5; ++k) words.push_back(CellWriter::fmCells(0xFF, id[k]));
+  words.push_back(CellWriter::fmCells(0xFF, static_cast<unsigned char>(crc >> 8)));
+  words.push_back(CellWriter::fmCells(0xFF, static_cast<unsigned char>(crc)));
+  Bytes data = {0xFF};  // ends in a 1, so the first clock is 0 too
+  for (const std::uint16_t word : words) {
+    data.push_back(static_cast<unsigned char>(word >> 8));
+    data.push_back(static_cast<unsigned char>(word));
+  }
+  data.resize(256, 0xFF);
+  return data;
+}
+
+TEST(TrackCodec, MarksInsideDataReadWholeAreData) {
+  const struct {
+    int status;
+    std::size_t records;  // an FM ID turns up only where the data are in doubt
+  } cases[] = {{STATUS_NORMAL, 1}, {STATUS_DATA_CRC, 2}};
+  for (const auto& c : cases) {
+    const std::vector<StoredSector> track = {
+        makeRecord(0, 0, 1, 1, 1, {DENSITY_DOUBLE, 0, c.status}, fmIdInMfmData())};
+    Cells cells;
+    std::string reason;
+    ASSERT_TRUE(encodeTrack(track, {}, cells, reason)) << reason;
+    const std::vector<StoredSector> records = toRecords(decodeTrack(cells));
+    ASSERT_EQ(records.size(), c.records) << c.status;
+    EXPECT_EQ(records[0].data, fmIdInMfmData());
+    if (c.records == 2) {
+      const SectorHeader fm = records[1].fields();
+      EXPECT_EQ(fm.flags.density, DENSITY_SINGLE);
+      EXPECT_EQ(fm.c * 1000 + fm.r, 7009);
+    }
+  }
+}
+
+}  // namespace

@@ -92,7 +92,8 @@ bool crcMatches(bool fm, unsigned char markByte, const std::vector<unsigned char
 }
 
 // The data field after an ID that ends at `idEnd`, if its mark comes first.
-void readData(const Cells& cells, std::size_t idEnd, DecodedSector& sector) {
+// Returns where the field and its CRC end when the CRC is good, else 0.
+std::size_t readData(const Cells& cells, std::size_t idEnd, DecodedSector& sector) {
   const int reach = sector.fm ? FM_DATA_REACH : MFM_DATA_REACH;
   const std::size_t until = idEnd + static_cast<std::size_t>(reach * byteCells(sector.fm));
   Mark mark;
@@ -101,7 +102,7 @@ void readData(const Cells& cells, std::size_t idEnd, DecodedSector& sector) {
   for (std::size_t from = idEnd; !found && nextMark(cells, from, until, mark);
        from = mark.fieldStart)
     found = mark.fm == sector.fm;
-  if (!found || (mark.byte != DATA_MARK && mark.byte != DELETED_MARK_BYTE)) return;
+  if (!found || (mark.byte != DATA_MARK && mark.byte != DELETED_MARK_BYTE)) return 0;
   sector.hasData = true;
   sector.deleted = mark.byte == DELETED_MARK_BYTE;
   const std::size_t length = static_cast<std::size_t>(128)
@@ -112,6 +113,8 @@ void readData(const Cells& cells, std::size_t idEnd, DecodedSector& sector) {
     sector.dataCrc = static_cast<std::uint16_t>(field[length] << 8 | field[length + 1]);
   field.resize(std::min(field.size(), length));
   sector.data = std::move(field);
+  if (!sector.dataCrcGood) return 0;
+  return mark.fieldStart + (length + 2) * static_cast<std::size_t>(byteCells(sector.fm));
 }
 
 }  // namespace
@@ -133,11 +136,16 @@ std::vector<DecodedSector> decodeTrack(const Cells& cells) {
     sector.n = id[3];
     sector.fm = mark.fm;
     sector.idCrcGood = crcMatches(mark.fm, ID_MARK, id, 4);
-    if (sector.idCrcGood)
-      readData(cells,
-               mark.fieldStart + static_cast<std::size_t>(ID_FIELD_BYTES * byteCells(mark.fm)),
-               sector);
+    const std::size_t idEnd =
+        mark.fieldStart + static_cast<std::size_t>(ID_FIELD_BYTES * byteCells(mark.fm));
+    const std::size_t dataEnd = sector.idCrcGood ? readData(cells, idEnd, sector) : 0;
     sectors.push_back(std::move(sector));
+    // Data read whole are data: what looks like a mark of the other encoding
+    // inside them is not one. Data with a bad CRC may hide the next IDs.
+    if (dataEnd > i) {
+      i = dataEnd - 1;
+      recent = 0;
+    }
   }
   return sectors;
 }
