@@ -307,6 +307,26 @@ STREAM_BYTES = 1 << 30
 STREAM_SLACK_KIB = 16 * 1024
 
 
+# d88merge -o disk.hfe against d88merge -o disk.d88 of one Disk B image:
+# the CPU time of laying out every track as cells and packing them.
+HFE_RATIO = 4
+
+
+def hfe_write_cost(merge, make_input, work, scratch, runs):
+    disk = os.path.join(work, "diskb1.d88")
+    subprocess.run([make_input, "diskb", "1", disk], check=True)
+    commands = [[merge, "-o", os.path.join(scratch, "disk.d88"), disk],
+                [merge, "-o", os.path.join(scratch, "disk.hfe"), disk]]
+    walls, cpus = measured_twice(lambda: best_of_turns(commands, scratch, max(runs, 7)),
+                                 lambda result: result[1][1] > HFE_RATIO * result[1][0])
+    print(f"\ndiskb x1: d88merge -o disk.hfe {walls[1]:.1f} ms wall, {cpus[1]:.1f} ms CPU; "
+          f"-o disk.d88 {walls[0]:.1f} ms wall, {cpus[0]:.1f} ms CPU (best of turns); "
+          f"CPU ratio {cpus[1] / cpus[0]:.2f}")
+    if cpus[1] > HFE_RATIO * cpus[0]:
+        return [f"d88merge -o disk.hfe: {cpus[1] / cpus[0]:.2f} times -o disk.d88, target {HFE_RATIO}"]
+    return []
+
+
 def stream_peak(info, scratch):
     """Failures where d88info on a 1 GiB pipe takes more than the stream's
     length and STREAM_SLACK_KIB."""
@@ -381,6 +401,7 @@ def main():
         failures += chain_costs(tool, info, merge, make_input, image, work, scratch, args.runs)
         failures += midwalk_costs(tool, info, merge, make_input, work, scratch, args.runs)
         failures += stream_peak(info, scratch)
+        failures += hfe_write_cost(merge, make_input, work, scratch, args.runs)
 
         if args.same_reads_as:
             failures += compare_reads(args.build, args.same_reads_as, image, scratch)

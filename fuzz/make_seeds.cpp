@@ -1,5 +1,6 @@
 // Writes the fuzzers' seed corpus: the four disks, cut down to the tracks
 // their files use, and broken variants of them.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -9,7 +10,9 @@
 #include "d88/d88_reader.h"
 #include "d88_writer.h"
 #include "flux_builder.h"
+#include "formats/hfe/hfe_writer.h"
 #include "formats/imd/imd_writer.h"
+#include "formats/sector_disk.h"
 
 using namespace d88test;
 
@@ -45,6 +48,33 @@ Bytes mergeInput(const std::vector<Bytes>& dumps) {
           static_cast<unsigned char>(dumps[k].size() >> (8 * i));
   for (const Bytes& dump : dumps) input.insert(input.end(), dump.begin(), dump.end());
   return input;
+}
+
+// One cylinder as HFE: head 0 MFM with a read error and a deleted mark,
+// head 1 FM; `version3` gives it the other signature, which it also fits.
+Bytes hfeSeed(bool version3) {
+  ImageLayout disk;
+  const ImageLayout standard = standardDisk('A');
+  disk.tracks[0] = standard.tracks.at(0);
+  disk.tracks[0].sectors[3].status = 0xB0;
+  disk.tracks[0].sectors[5].deleted = 0x10;
+  disk.tracks[0].sectors[5].status = 0x10;
+  disk.tracks[1] = standard.tracks.at(1);
+  for (SectorLayout& sector : disk.tracks[1].sectors) {
+    sector.n = 0;
+    sector.data.resize(128);
+    sector.density = 0x40;
+  }
+  const Bytes image = buildImage(disk);
+  D88Reader reader;
+  reader.openMemory(image.data(), image.size());
+  SectorDisk sectors;
+  if (reader.selectImage(0)) readSectorDisk(reader, sectors);
+  Bytes hfe;
+  std::string reason;
+  if (!writeHfe(sectors, {}, Language::English, hfe, reason)) return {};
+  if (version3) std::copy_n("HXCHFEV3", 8, hfe.begin());
+  return hfe;
 }
 
 Bytes truncated(Bytes bytes, std::size_t length) {
@@ -165,6 +195,8 @@ int main(int argc, char** argv) {
   seeds.emplace_back("imd_small", imdOf(small));
   seeds.emplace_back("scp_mfm", scpSeed(2, 0x00));
   seeds.emplace_back("scp_fm", scpSeed(1, 0x40));
+  seeds.emplace_back("hfe_v1", hfeSeed(false));
+  seeds.emplace_back("hfe_v3", hfeSeed(true));
   for (const auto& [name, bytes] : seeds)
     if (!writeFile(dir + "/" + name + ".d88", bytes)) {
       std::fprintf(stderr, "%s: cannot write %s/%s.d88\n", argv[0], dir.c_str(), name.c_str());

@@ -8,7 +8,7 @@ jobs=${3:-1}
 seeds="$build/fuzz/seeds"
 mkdir -p "$seeds"
 "$build/fuzz/make_seeds" "$seeds"
-for target in reader_fuzzer cut_fuzzer merge_fuzzer imd_fuzzer raw_fuzzer scp_fuzzer; do
+for target in reader_fuzzer cut_fuzzer merge_fuzzer imd_fuzzer raw_fuzzer scp_fuzzer hfe_fuzzer; do
   corpus="$build/fuzz/corpus/$target"
   artifacts="$build/fuzz/artifacts/$target"
   mkdir -p "$corpus" "$artifacts"

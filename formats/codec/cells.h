@@ -28,25 +28,35 @@ inline constexpr std::uint16_t FM_DATA_MARK = 0xF56F;
 inline constexpr std::uint16_t FM_DELETED_MARK = 0xF56A;
 inline constexpr std::uint16_t FM_INDEX_MARK = 0xF77A;
 
-// Appends the cells of bytes to a track.
+// Appends the cells of bytes to a track (whose room is best reserved).
 class CellWriter {
  public:
   explicit CellWriter(Cells& cells) : cells_(cells) {}
 
-  void mfmByte(unsigned char byte);
-  void mfmBytes(unsigned char byte, int count);
+  void mfmByte(unsigned char byte) { mfmBytes(&byte, 1); }
+  void mfmBytes(const unsigned char* bytes, std::size_t length);
+  void mfmBytes(unsigned char byte, int count);  // `count` times the same
   // A 16-cell pattern as it stands, clock cells included (a sync).
   void mfmPattern(std::uint16_t pattern);
   // An FM byte with the clock of ordinary bytes (FF).
-  void fmByte(unsigned char byte) { fmPattern(fmCells(0xFF, byte)); }
+  void fmByte(unsigned char byte) { fmBytes(&byte, 1); }
+  void fmBytes(const unsigned char* bytes, std::size_t length);
   void fmBytes(unsigned char byte, int count);
   // 16 FM cells, clock and data interleaved, first in the highest bit.
   void fmPattern(std::uint16_t pattern);
 
   // The clock and data bits of an FM byte as its 16 cells.
-  static std::uint16_t fmCells(unsigned char clock, unsigned char data);
+  static constexpr std::uint16_t fmCells(unsigned char clock, unsigned char data) {
+    unsigned pattern = 0;
+    for (int bit = 7; bit >= 0; --bit)
+      pattern = (pattern << 2) | (((clock >> bit) & 1U) << 1) | ((data >> bit) & 1U);
+    return static_cast<std::uint16_t>(pattern);
+  }
 
  private:
+  // Room for `count` more cells, written in place.
+  std::uint8_t* room(std::size_t count);
+
   Cells& cells_;
   int lastData_ = 0;  // the last data cell written, for the next MFM clock
 };

@@ -92,13 +92,19 @@ class FieldWriter {
   }
   void bytes(const unsigned char* data, std::size_t length) {
     crc_ = crc16(data, length, crc_);
-    for (std::size_t i = 0; i < length; ++i) fm_ ? out_.fmByte(data[i]) : out_.mfmByte(data[i]);
+    if (fm_)
+      out_.fmBytes(data, length);
+    else
+      out_.mfmBytes(data, length);
   }
   void crc(bool right) {
     const std::uint16_t value = right ? crc_ : static_cast<std::uint16_t>(crc_ ^ WRONG_CRC);
     const unsigned char stored[] = {static_cast<unsigned char>(value >> 8),
                                     static_cast<unsigned char>(value)};
-    for (const unsigned char byte : stored) fm_ ? out_.fmByte(byte) : out_.mfmByte(byte);
+    if (fm_)
+      out_.fmBytes(stored, 2);
+    else
+      out_.mfmBytes(stored, 2);
   }
 
  private:

@@ -48,13 +48,36 @@ void writeHeader(const SectorDisk& disk, const HfeOptions& options, int cylinder
 
 // Puts the cells of one side into the blocks of its cylinder, which start
 // at `blocks`.
+bool littleEndian() {
+  const std::uint16_t one = 1;
+  unsigned char first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 1;
+}
+
+// Eight cells (each 0 or 1) as a byte, the first in its lowest bit: side by
+// side in the bytes of a number, first in the lowest, the multiplication
+// moves each to its bit of the top byte.
+unsigned char packedCells(const std::uint8_t* cells) {
+  std::uint64_t eight = 0;
+  if (littleEndian())
+    std::memcpy(&eight, cells, sizeof eight);
+  else
+    for (int k = 0; k < 8; ++k) eight |= static_cast<std::uint64_t>(cells[k]) << (8 * k);
+  return static_cast<unsigned char>((eight * 0x0102040810204080ULL) >> 56);
+}
+
+// Puts the cells of one side into the blocks of its cylinder, which start
+// at `blocks`.
 void placeSide(const Cells& cells, int side, unsigned char* blocks) {
-  for (std::size_t byte = 0; byte * 8 < cells.size(); ++byte) {
-    unsigned value = 0;
-    for (int bit = 0; bit < 8; ++bit)
-      value |= (cells[byte * 8 + static_cast<std::size_t>(bit)] & 1U) << bit;
-    blocks[(byte / HFE_SIDE_CHUNK) * HFE_BLOCK + static_cast<std::size_t>(side) * HFE_SIDE_CHUNK +
-           byte % HFE_SIDE_CHUNK] = static_cast<unsigned char>(value);
+  const std::size_t bytes = cells.size() / 8;
+  for (std::size_t chunk = 0; chunk * HFE_SIDE_CHUNK < bytes; ++chunk) {
+    unsigned char* to =
+        blocks + chunk * HFE_BLOCK + static_cast<std::size_t>(side) * HFE_SIDE_CHUNK;
+    const std::size_t first = chunk * HFE_SIDE_CHUNK;
+    const std::size_t last = std::min(bytes, first + HFE_SIDE_CHUNK);
+    for (std::size_t byte = first; byte < last; ++byte)
+      *to++ = packedCells(cells.data() + byte * 8);
   }
 }
 
