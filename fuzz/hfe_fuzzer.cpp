@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The bytes as cells, a bit each, first bit lowest.
   Cells cells;
   for (std::size_t i = 0; i < size && i < 8192; ++i)
-    for (int bit = 0; bit < 8; ++bit) cells.push_back(static_cast<std::uint8_t>((data[i] >> bit) & 1));
+    for (int bit = 0; bit < 8; ++bit)
+      cells.push_back(static_cast<std::uint8_t>((data[i] >> bit) & 1));
   for (const StoredSector& record : toRecords(decodeTrack(cells)))
     require(record.data.size() <= static_cast<std::size_t>(128) << 8);
 

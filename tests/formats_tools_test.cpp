@@ -92,8 +92,7 @@ TEST(FormatsTools, TheD88HeaderComesFirst) {
             "is cut short\"}\n");
   const RunResult japanese =
       runD88info({"broken.hfe"}, dir.path(), {false, {}, "", {"LANG=ja_JP.UTF-8"}});
-  EXPECT_EQ(japanese.err,
-            "d88info: broken.hfe を開けません: HFE のヘッダが途中で切れています\n");
+  EXPECT_EQ(japanese.err, "d88info: broken.hfe を開けません: HFE のヘッダが途中で切れています\n");
   // d88cut finds no image in it, as in any file that is not a disk.
   const RunResult cut = runD88cut({"broken.hfe"}, dir.path());
   EXPECT_EQ(cut.status, 0);
