@@ -309,8 +309,8 @@ TEST(Hfe, RefusesWhatItCannotHold) {
             "even with the smallest gaps");
   EXPECT_FALSE(writeHfe(diskOf(crowded), {}, Language::Japanese, hfe, reason));
   EXPECT_EQ(reason,
-            "トラック 5 (シリンダ 2、ヘッド 1) が収まりません: 最小のギャップでも 1 周に 2372 "
-            "バイト収まりません");
+            "トラック 5 (シリンダ 2、ヘッド 1) が収まりません: 最小のギャップにしても、1 周より "
+            "2372 バイト長くなります");
 }
 
 }  // namespace
