@@ -35,6 +35,17 @@ bool ownLink(const fs::path& path) {
 #endif
 }
 
+// A link of /proc, whose text is what the kernel shows of an open file
+// (pipe:[N], socket:[N], a name with " (deleted)"), not a path.
+bool inProc(const fs::path& path) {
+#ifdef _WIN32
+  static_cast<void>(path);
+  return false;
+#else
+  return path.native().rfind("/proc/", 0) == 0;
+#endif
+}
+
 // Follows symbolic links from `path` to the file they lead to, which need
 // not exist yet; Through where a link of /proc stands, whose text is no
 // path to follow.
@@ -42,7 +53,7 @@ Followed followLinks(fs::path& path) {
   for (int hops = 0; hops < MAX_LINKS; ++hops) {
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(path, error))) return Followed::File;
-    if (path.native().rfind("/proc/", 0) == 0) return Followed::Through;
+    if (inProc(path)) return Followed::Through;
     if (!ownLink(path)) return Followed::OthersLink;
     const fs::path target = fs::read_symlink(path, error);
     if (error) return Followed::Loop;
