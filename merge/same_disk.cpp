@@ -1,5 +1,7 @@
 #include "merge/same_disk.h"
 
+#include <algorithm>
+
 #include "extract/recognition.h"
 
 namespace {
@@ -10,25 +12,36 @@ constexpr int MIN_COMPARED = 16;
 
 }  // namespace
 
-bool sameKnownDisk(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
-                   int index, MergeRefusal& refusal) {
+const DiskKindInfo* sharedDisk(const std::vector<const DiskKindInfo*>& kinds,
+                               std::size_t* conflict) {
   const DiskKindInfo* first = nullptr;
-  std::size_t firstDump = 0;
-  unsigned char idSector[ID_READ_LENGTH];
-  for (std::size_t k = 0; k < readers.size(); ++k) {
-    const DiskKindInfo* kind = identifyImage(readers[k], index, idSector).kind;
-    if (kind == nullptr) continue;
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    if (kinds[k] == nullptr) continue;
     if (first == nullptr) {
-      first = kind;
-      firstDump = k;
-    } else if (kind != first) {
-      refusal = refusalOf(RefusalKind::OtherDisk, names[k], names[firstDump], index);
-      refusal.disk = kind->displayName;
-      refusal.otherDisk = first->displayName;
-      return false;
+      first = kinds[k];
+    } else if (kinds[k] != first) {
+      if (conflict != nullptr) *conflict = k;
+      return nullptr;
     }
   }
-  return true;
+  return first;
+}
+
+bool sameKnownDisk(const std::vector<std::string>& names, std::vector<D88Reader>& readers,
+                   int index, MergeRefusal& refusal) {
+  std::vector<const DiskKindInfo*> kinds;
+  kinds.reserve(readers.size());
+  unsigned char idSector[ID_READ_LENGTH];
+  for (D88Reader& reader : readers) kinds.push_back(identifyImage(reader, index, idSector).kind);
+  std::size_t conflict = kinds.size();
+  if (sharedDisk(kinds, &conflict) != nullptr || conflict == kinds.size()) return true;
+  const auto first = static_cast<std::size_t>(
+      std::find_if(kinds.begin(), kinds.end(), [](const DiskKindInfo* kind) { return kind; }) -
+      kinds.begin());
+  refusal = refusalOf(RefusalKind::OtherDisk, names[conflict], names[first], index);
+  refusal.disk = kinds[conflict]->displayName;
+  refusal.otherDisk = kinds[first]->displayName;
+  return false;
 }
 
 bool sectorsAgree(const ImageMerge& image, int index, const std::vector<std::string>& names,

@@ -3,12 +3,28 @@
 // merged, and by how many of their sectors agree once it is.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "d88/d88_reader.h"
+#include "extract/disk_kinds.h"
 #include "merge/image_merge.h"
 #include "merge/merge_refusal.h"
+
+// The disk that `kinds` (nullptr for an image that is none of the four) are
+// dumps of, by the rule below: the first that is recognised, with an image
+// that is not recognised passed over; nullptr when none is, and when two
+// are different disks, with `conflict` (when given) pointing at the first
+// that differs.
+const DiskKindInfo* sharedDisk(const std::vector<const DiskKindInfo*>& kinds,
+                               std::size_t* conflict = nullptr);
+
+// The disk a dump is a dump of, the same rule taken over its images, as the
+// page groups dumps: `kinds` the recognition of each of its images.
+inline const DiskKindInfo* dumpDisk(const std::vector<const DiskKindInfo*>& kinds) {
+  return sharedDisk(kinds);
+}
 
 // False, with OtherDisk in `refusal` ("image 0 of b.d88 is not a dump of the
 // disk in a.d88: Disk B, not Disk A"), when image `index` of two dumps is

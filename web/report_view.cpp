@@ -5,6 +5,7 @@
 
 #include "catalog/catalog.h"
 #include "d88/hex_text.h"
+#include "merge/same_disk.h"
 #include "report/brief_text.h"
 #include "report/map_marks.h"
 #include "report/text_report.h"
@@ -300,6 +301,10 @@ ImageView imageView(const ImageReport& image, Language language) {
 ReportView reportView(const std::string& name, const FileReport& report, Language language) {
   ReportView view;
   view.summary = summaryText(name, report, language);
+  std::vector<const DiskKindInfo*> kinds;
+  kinds.reserve(report.images.size());
+  for (const ImageReport& image : report.images) kinds.push_back(image.id.kind);
+  if (const DiskKindInfo* disk = dumpDisk(kinds)) view.mergeDisk = disk->displayName;
   view.nothingToCut = nothingToCut(report, language);
   view.trailing = trailingText(report, language);
   std::vector<Tone> tones;

@@ -68,6 +68,9 @@ struct ReportView {
   Tone tone = Tone::Neutral;  // its images' worst
   std::string nothingToCut;   // why d88cut writes no file; empty when it writes one
   std::string trailing;       // the text report's trailing line, or empty
+  // The disk d88merge takes the file for a dump of, by merge/same_disk's
+  // rule over its images; nullptr for none.
+  const char* mergeDisk = nullptr;
   std::vector<ImageView> images;
 };
 

@@ -123,6 +123,11 @@ std::string viewJson(const ReportView& view) {
   json.key("tone").value(toneName(view.tone));
   textOrNull(json, "nothing_to_cut", view.nothingToCut);
   textOrNull(json, "trailing", view.trailing);
+  json.key("merge_disk");
+  if (view.mergeDisk == nullptr)
+    json.null();
+  else
+    json.value(view.mergeDisk);
   json.key("images").beginArray();
   for (const ImageView& image : view.images) writeImage(json, image);
   json.endArray();

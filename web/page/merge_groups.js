@@ -3,13 +3,11 @@
 // by the disk they hold; the one it holds most of is the best base.
 import { sameContents } from './names.js';
 
-// The disk every image of `view` is, or null when the images are not all
-// one of the disks d88cut knows.
+// The disk the dump whose report `view` is would be merged as, as the module
+// decides it by d88merge's own rule (merge/same_disk): an image that is not
+// recognised is passed over. null for none.
 export function diskOf(view) {
-  const images = view.images;
-  if (images.length === 0) return null;
-  const disk = images[0].disk;
-  return disk && images.every((image) => image.disk === disk) ? disk : null;
+  return view.merge_disk ?? null;
 }
 
 // The files d88cut would cut whole from every image of `view`, as the module
@@ -24,7 +22,7 @@ export function completeFiles(view) {
 // and `merged` true for a merge's own result, which is no dump.
 // Returns {disks: [{disk, dumps, picked}], other}: a group per disk of which
 // two or more dumps are loaded, in the order their first dump was loaded;
-// and the names of the other D88 files, none of the disks, in load order.
+// and the names of the other D88 files, of no one disk, in load order.
 // A group's dumps that d88merge would take together are picked: those with
 // as many images as most of them (ties: as the first loaded), each with
 // bytes of its own. They come first, the most complete files first (ties in

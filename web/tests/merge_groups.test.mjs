@@ -6,9 +6,15 @@ import { keptOrder, mergeGroups, nextPicks } from '../page/merge_groups.js';
 
 // A view of images, each given as [disk or null, files cut whole, files
 // not]: the module counts a file complete with read errors among the latter.
-const report = (...images) => ({
-  images: images.map(([disk, whole]) => ({ disk, whole_files: whole })),
-});
+// Its merge_disk is the module's: the first disk recognised, none when two
+// images are different disks.
+const report = (...images) => {
+  const disks = [...new Set(images.map(([disk]) => disk).filter(Boolean))];
+  return {
+    merge_disk: disks.length === 1 ? disks[0] : null,
+    images: images.map(([disk, whole]) => ({ disk, whole_files: whole })),
+  };
+};
 let distinct = 0;
 // An entry whose bytes are its own unless `bytes` are given.
 const dump = (name, view, more = {}) => ({ name, view, bytes: Uint8Array.of(++distinct), ...more });
@@ -28,12 +34,14 @@ test('a folder of mixed dumps: a group per disk with two or more dumps, the most
     dump('a1-merged.d88', report(['Disk A', 7, 0]), { merged: true }),
     dump('later.d88', null),
   ];
+  // mixed.d88's image that is not recognised is passed over, as d88merge
+  // passes it over: it is a dump of Disk A (of two images, so not picked).
   assert.deepEqual(mergeGroups(entries), {
     disks: [
-      { disk: 'Disk A', dumps: ['a3.d88', 'a1.d88', 'a2.d88'], picked: ['a3.d88', 'a1.d88', 'a2.d88'] },
+      { disk: 'Disk A', dumps: ['a3.d88', 'a1.d88', 'a2.d88', 'mixed.d88'], picked: ['a3.d88', 'a1.d88', 'a2.d88'] },
       { disk: 'Disk B', dumps: ['b2.d88', 'b1.d88'], picked: ['b2.d88', 'b1.d88'] },
     ],
-    other: ['game.d88', 'mixed.d88', 'two.d88'],
+    other: ['game.d88', 'two.d88'],
   });
 });
 

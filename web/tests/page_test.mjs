@@ -1043,6 +1043,29 @@ function withCountZero(bytes, track, r) {
   return image;
 }
 
+// `bytes`, one image, with its identification byte (track 0 R 16) changed,
+// so that it is none of the four disks.
+function unrecognised(bytes) {
+  const image = Buffer.from(bytes);
+  let at = image.readUInt32LE(0x20);
+  while (image[at + 2] !== 16) at += 16 + image.readUInt16LE(at + 14);
+  image[at + 16] = 0xe5;
+  return image;
+}
+
+test("a dump one of whose images is not recognised is in its disk's group, as d88merge passes such an image over", async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  const folder = mkdtempSync(join(work, 'mixed-'));
+  const a2 = readFileSync(join(inputs, 'a2.d88'));
+  writeFileSync(join(folder, 'mixed.d88'), Buffer.concat([unrecognised(a2), a2]));
+  await (await tab.$('input[type=file]')).uploadFile(join(inputs, 'a1.d88'), join(folder, 'mixed.d88'));
+  for (const name of ['a1.d88', 'mixed.d88']) await tab.waitForSelector(`[data-file="${name}"] [data-action="text"]`);
+  assert.deepEqual(await groupDumps('Disk A', tab), [['a1.d88', true], ['mixed.d88', false]],
+    'mixed.d88 (an image that is none of the four, then Disk A) is a dump of Disk A; of two images, it is not picked');
+  assert.equal(await tab.$(group('other')), null, 'and not among the other files');
+  await tab.close();
+});
+
 test('a map cell states the record a read meets: past a record of sector count 0 it says no sector and lists no record', async () => {
   const tab = await openPage({ width: 1280, height: 900 });
   const bytes = withCountZero(readFileSync(join(inputs, 'b1.d88')), 60, 3);
@@ -1350,13 +1373,15 @@ test('a folder of mixed dumps: a group per disk in the default order, each merge
   const groups = await tab.$$eval('[data-merge-group]', (gs) =>
     gs.map((g) => [g.dataset.mergeGroup, [...g.querySelectorAll('[data-dump]')].map((d) => `${d.querySelector('[data-pick]').checked ? '+' : '-'}${d.dataset.dump}`)]),
   );
+  // disks.d88 holds Disk A and an image that is none of the four, which
+  // d88merge passes over: a dump of Disk A, not picked for its two images.
   assert.deepEqual(groups, [
-    ['Disk A', ['+a1.d88', '+a-bad.d88', '+a2.d88']],
+    ['Disk A', ['+a1.d88', '+a-bad.d88', '+a2.d88', '-disks.d88']],
     ['Disk B', ['+b.d88', '+b-crc.d88']],
-    ['other', ['-disks.d88', '-sample.d88', '-game.d88']],
+    ['other', ['-sample.d88', '-game.d88']],
   ]);
   const where = { 'b.d88': 'disks/b.d88', 'game.d88': 'disks/game.d88' };
-  for (const [disk, picked] of [['Disk A', ['a1.d88', 'a-bad.d88', 'a2.d88']], ['Disk B', ['b.d88', 'b-crc.d88']], ['other', ['disks.d88', 'game.d88']]]) {
+  for (const [disk, picked] of [['Disk A', ['a1.d88', 'a-bad.d88', 'a2.d88']], ['Disk B', ['b.d88', 'b-crc.d88']], ['other', ['sample.d88', 'game.d88']]]) {
     const order = await mergeThrough(disk, picked, tab);
     const expected = nativeMerge(order.map((name) => [name, join(folder, where[name] ?? name)]));
     const shown = await tab.$eval(group(disk), (g) => ({

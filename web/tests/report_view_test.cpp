@@ -267,6 +267,27 @@ TEST(ReportView, ACellTellsTheRecordTheReadMeets) {
   }
 }
 
+// The disk the merge panel groups a dump under is d88merge's: an image that
+// is not recognised is passed over, and two disks make none.
+TEST(ReportView, TellsTheDiskAMergeTakesTheDumpFor) {
+  const struct {
+    const char* what;
+    std::vector<ImageLayout> images;
+    const char* disk;
+  } cases[] = {
+      {"one disk", {standardDisk('A')}, "Disk A"},
+      {"a disk and an image that is none", {standardDisk(0xE5), standardDisk('A')}, "Disk A"},
+      {"the same disk twice", {standardDisk('B'), standardDisk('B')}, "Disk B"},
+      {"none of the four", {standardDisk(0xE5)}, nullptr},
+      {"two disks", {standardDisk('A'), standardDisk('B')}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReportView view = reportView("f.d88", reportOf(buildFile(c.images)), Language::English);
+    EXPECT_STREQ(view.mergeDisk, c.disk);
+  }
+}
+
 TEST(ReportView, KeySamplesAreCellsOfTheirMarks) {
   const ReportView view =
       reportView("f.d88", reportOf(buildFile({damagedDiskA()})), Language::English);
