@@ -11,6 +11,7 @@
 #include "expected_files.h"
 #include "merge/image_merge.h"
 #include "merge/merge_checks.h"
+#include "merge/merge_run.h"
 #include "tool_runner.h"
 
 using namespace d88test;
@@ -347,6 +348,71 @@ TEST(Merge, SaysTheRecordsATrackCannotHold) {
         c.past > 0 ? "[{\"track\":5,\"records\":" + std::to_string(c.past) + "}]" : "[]";
     EXPECT_NE(json.out.find("\"records_not_kept\":" + notKept), std::string::npos) << json.out;
   }
+}
+
+// The model the report is rendered from: per record its identity, how it
+// was settled, the dump kept and each dump's copy; the counts; the lines the
+// text joins; and what d88cut would cut from the merged image.
+TEST(MergeModel, HoldsEachRecordAsItWasSettled) {
+  const ImageLayout disk = smallDisk();
+  ImageLayout shortOne = withStatus(disk, 10, 3, 0xB0);
+  findSector(shortOne, 10, 4)->data.resize(10);
+  const std::vector<ImageLayout> layouts = {shortOne, withData(disk, 10, 1, 1), disk};
+  ScratchDir dir;
+  std::vector<D88Reader> dumps(layouts.size());
+  MergeReport report;
+  for (std::size_t k = 0; k < layouts.size(); ++k) {
+    report.dumps.push_back(dir.file(std::string(1, static_cast<char>('a' + k)) + ".d88"));
+    ASSERT_TRUE(writeFile(report.dumps[k], buildFile({layouts[k]})));
+    ASSERT_TRUE(dumps[k].open(report.dumps[k].c_str()));
+  }
+  std::vector<unsigned char> written;
+  ASSERT_TRUE(mergeImages(
+      dumps, [&](const std::vector<unsigned char>& bytes) { written = bytes; }, report));
+  ASSERT_EQ(report.images.size(), 1U);
+  const MergedImage& image = report.images[0];
+  EXPECT_EQ(image.counts, (std::array<int, 5>{1, 2, 1, 0, 0}));
+
+  using K = CopyState::Kind;
+  const struct {
+    int r;
+    Settlement settlement;
+    int kept;
+    std::vector<std::array<int, 4>> copies;  // kind, status, bytes, data group
+  } expected[] = {
+      {1, Settlement::Voted, 0, {{K::Good, 0, 0, 0}, {K::Good, 0, 0, 1}, {K::Good, 0, 0, 0}}},
+      {3,
+       Settlement::Recovered,
+       1,
+       {{K::ReadError, 0xB0, 0, -1}, {K::Good, 0, 0, 0}, {K::Good, 0, 0, 0}}},
+      {4,
+       Settlement::Recovered,
+       1,
+       {{K::Short, 0, 10, -1}, {K::Good, 0, 0, 0}, {K::Good, 0, 0, 0}}},
+  };
+  ASSERT_EQ(image.notClean.size(), std::size(expected));
+  for (std::size_t i = 0; i < image.notClean.size(); ++i) {
+    const ReportedRecord& got = image.notClean[i];
+    SCOPED_TRACE(expected[i].r);
+    EXPECT_EQ(got.track, 10);
+    EXPECT_EQ(got.sameAs, -1);
+    EXPECT_EQ((std::array<int, 5>{got.record.id.c, got.record.id.h, got.record.id.r,
+                                  got.record.id.n, got.record.id.rank}),
+              (std::array<int, 5>{5, 0, expected[i].r, 1, 0}));
+    EXPECT_EQ(got.record.settlement, expected[i].settlement);
+    EXPECT_EQ(got.record.kept, expected[i].kept);
+    std::vector<std::array<int, 4>> copies;
+    for (const CopyState& copy : got.record.copies)
+      copies.push_back({copy.kind, copy.status, copy.got, copy.group});
+    EXPECT_EQ(copies, expected[i].copies);
+  }
+  // R 3 and R 4, both recovered from b.d88 but from other states of a.d88,
+  // are two lines.
+  EXPECT_EQ(image.lines.size(), 3U);
+  EXPECT_EQ(image.cuts.id.kind, nullptr) << "the small disk is none of the four";
+  EXPECT_TRUE(report.settled());
+  EXPECT_EQ(report.status(), 0);
+  EXPECT_FALSE(written.empty());
 }
 
 // A dump whose image cannot be read again when it is merged (the file
