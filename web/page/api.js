@@ -11,6 +11,12 @@ let nextId = 1;
 const waiting = new Map();
 let queue = Promise.resolve();
 const utf8 = new TextDecoder();
+// A worker whose module grew to twice its first size (a file of tens of
+// megabytes makes it) is let go once it is idle and keeps no merge; the
+// next job starts a fresh one, so that the memory is given back.
+const RETIRE_AT = 128 * 1024 ** 2;
+let grown = 0;  // the module's memory after its last job
+let kept = 0;   // the merges the worker keeps for mergeWords
 
 // Ends the worker after a job that broke its module: every job still waiting
 // on it fails, and the next job starts a fresh one.
@@ -18,6 +24,8 @@ function dropWorker(words) {
   if (worker) worker.terminate();
   worker = null;
   started = null;
+  grown = 0;
+  kept = 0;
   for (const { reject } of waiting.values()) reject(wordedError(words));
   waiting.clear();
 }
@@ -35,6 +43,7 @@ function startWorker() {
       const job = waiting.get(data.id);
       if (!job) return;
       waiting.delete(data.id);
+      grown = data.memory ?? grown;
       if (data.error === undefined) job.resolve(data.result);
       else {
         job.reject(wordedError(data.error));
@@ -71,11 +80,16 @@ function run(op, args) {
   });
   // The queue waits on the job but keeps nothing of its result, so that a
   // file's bytes are not held after the page lets go of them.
-  queue = job.then(
-    () => {},
-    () => {},
-  );
+  queue = job.then(retireIfBig, retireIfBig);
   return job;
+}
+
+function retireIfBig() {
+  if (!worker || waiting.size > 0 || kept > 0 || grown <= RETIRE_AT) return;
+  worker.terminate();
+  worker = null;
+  started = null;
+  grown = 0;
 }
 
 function copied(file, buffers) {
@@ -141,7 +155,9 @@ export const d88cut = {
 export async function keptMerge(files, { lang = 'en', keep = true } = {}) {
   const dumps = Array.from(files || [], checkFile);
   if (dumps.length === 0) throw new TypeError('merge takes one or more dumps');
-  return run('merge', { files: dumps, out: mergedName(dumps[0].name), lang: checkLanguage(lang), keep });
+  const result = await run('merge', { files: dumps, out: mergedName(dumps[0].name), lang: checkLanguage(lang), keep });
+  if (result.merge !== null && result.merge !== undefined) ++kept;
+  return result;
 }
 
 // {report, error, view} of kept merge `merge` in `lang`, rendered again
@@ -153,4 +169,5 @@ export async function mergeWords(merge, lang) {
 
 export async function forgetMerge(merge) {
   await run('forgetMerge', { merge });
+  kept = Math.max(0, kept - 1);
 }

@@ -4,7 +4,7 @@ import { d88cut, forgetMerge, keptMerge, mergedName, mergeWords } from './api.js
 import { failedCard, fileCard, workingCard } from './card.js';
 import { framed, isOpen, setOpen } from './card_frame.js';
 import { mergingPanel } from './merging.js';
-import { fingerprint, keptFiles, shownNames } from './names.js';
+import { keptFiles, shownNames } from './names.js';
 import { overviewPanel } from './overview.js';
 import { settleBoxes } from './sector_map.js';
 import { LANGUAGES, errorText, pageLanguage, t, tn, translatePage } from './words.js';
@@ -203,7 +203,7 @@ function add(files, { merged = null, slot = cards, open = true } = {}) {
     baseName: file.name,
     path: file.path ?? '',
     bytes: file.bytes,
-    fingerprint: file.fingerprint ?? fingerprint(file.bytes),
+    fingerprint: file.fingerprint,
     merged,
     run: null,
     view: null,
@@ -253,7 +253,7 @@ async function load(files, unread = []) {
       refused.push(t(lang, '{0} could not be read: {1}', shownAs({ name: file.name, path }), error.message));
       continue;
     }
-    read.push({ name: file.name, path, bytes, fingerprint: fingerprint(bytes) });
+    read.push({ name: file.name, path, bytes });
   }
   const { kept: batch, repeats } = keptFiles(read, loaded.filter((e) => !e.merged));
   for (const { file, of, again } of repeats)

@@ -35,10 +35,11 @@ export function fingerprint(bytes) {
   return hash >>> 0;
 }
 
-// Whether two files ({bytes, fingerprint}) hold the same bytes; a missing
-// fingerprint is taken here.
+// Whether two files ({bytes, fingerprint}) hold the same bytes. A file's
+// fingerprint is taken, and kept on it, only when another of its size comes:
+// a file of 60 MB alone is never hashed.
 export function sameContents(a, b) {
-  const print = (file) => file.fingerprint ?? fingerprint(file.bytes);
+  const print = (file) => (file.fingerprint ??= fingerprint(file.bytes));
   return a.bytes.length === b.bytes.length && print(a) === print(b) && sameBytes(a.bytes, b.bytes);
 }
 

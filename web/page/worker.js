@@ -147,7 +147,9 @@ onmessage = async ({ data: { id, op, args } }) => {
   }
   try {
     const result = jobs[op](module, args);
-    postMessage({ id, result }, buffersOf(result));
+    // The module's memory only grows: the page lets a worker go that a large
+    // file made big.
+    postMessage({ id, result, memory: module.HEAPU8.length }, buffersOf(result));
   } catch (error) {
     // Anything thrown from the module leaves it in an unknown state.
     const outOfMemory = error instanceof RangeError || /memory|OOM/i.test(String(error));

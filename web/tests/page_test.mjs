@@ -161,7 +161,8 @@ const inspectInPage = (name, bytes) =>
 
 // A fresh tab on the page, every request it or its worker tries recorded
 // (and stopped), its script errors too, its downloads into `downloads`.
-async function openPage({ width = 1000, height = 900, on = browser } = {}) {
+// `beforeLoad`: a function run in the tab before the page's own script.
+async function openPage({ width = 1000, height = 900, on = browser, beforeLoad = null } = {}) {
   const tab = await on.newPage();
   await tab.setViewport({ width, height });
   const pageUrl = pathToFileURL(pageFile).href;
@@ -193,6 +194,7 @@ async function openPage({ width = 1000, height = 900, on = browser } = {}) {
   });
   const cdp = await tab.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  if (beforeLoad) await tab.evaluateOnNewDocument(beforeLoad);
   await tab.goto(pageUrl);
   await tab.evaluate(() => window.d88cut.ready);
   return tab;
@@ -883,6 +885,138 @@ test('inspect in the page of the chain files costs in proportion to their bytes'
         `${ratio.toFixed(1)} times diskb64.d88's ${perByte('diskb64.d88').toFixed(2)}`,
     );
     assert.ok(ratio <= CHAIN_RATIO, `${name}: ${ratio.toFixed(1)} times the Disk B images' cost per byte`);
+  }
+});
+
+// A file of 64 Disk B images and bytes after them, 60 MiB in all.
+function sixtyMegabytes() {
+  const path = join(work, 'sixty.d88');
+  if (existsSync(path)) return path;
+  execFileSync(join(buildDir, 'bench', 'make_bench_input'), ['diskb', '64', path]);
+  const images = readFileSync(path);
+  writeFileSync(path, Buffer.concat([images, Buffer.alloc(60 * 2 ** 20 - images.length, 0xe5)]));
+  return path;
+}
+
+// The times a collector meets, each the median of three runs, against the
+// figures measured when the page was shaped to them: at most twice each.
+test("the page's own times: ready, 20 files to every card, a merge of 6 dumps, the 60 MB file", { skip: !bench && 'no --bench' }, async () => {
+  const MEASURED = { ready: 90, folder: 565, merge: 241, sixty: 565 };
+  const collection = join(work, 'collection');
+  const six = join(work, 'six');
+  execFileSync('mkdir', ['-p', collection, six]);
+  execFileSync(join(buildDir, 'bench', 'make_bench_input'), ['collection', '20', collection]);
+  execFileSync(join(buildDir, 'bench', 'make_bench_input'), ['dumps', '1', six]);
+  // Three dumps more, each a byte of its own apart from one of the three.
+  for (const k of [1, 2, 3]) {
+    const dump = readFileSync(join(six, `dump${k}.d88`));
+    dump[688 + (k + 2) * 272 + 26] ^= 0x55;
+    writeFileSync(join(six, `dump${k + 3}.d88`), dump);
+  }
+  // Each a dump of its own: the kinds repeat, so their headers' names tell them apart.
+  const twenty = readdirSync(collection).map((f, k) => {
+    const dump = readFileSync(join(collection, f));
+    dump.write(`dump ${k}`, 0, 'latin1');
+    writeFileSync(join(collection, f), dump);
+    return join(collection, f);
+  });
+  const dumps = [1, 2, 3, 4, 5, 6].map((k) => join(six, `dump${k}.d88`));
+  const sixty = sixtyMegabytes();
+  const times = { ready: [], folder: [], merge: [], sixty: [] };
+  const ready = (tab, count) =>
+    tab.waitForFunction((count) => document.querySelectorAll('[data-file] [data-action="text"]').length === count, { polling: 5, timeout: 60000 }, count);
+  const timed = async (what, action) => {
+    const start = performance.now();
+    await action();
+    times[what].push(performance.now() - start);
+  };
+  for (let run = 0; run < 3; ++run) {
+    const tab = await openPage({
+      width: 1280,
+      height: 900,
+      beforeLoad: () => {
+        Object.defineProperty(window, 'd88cut', {
+          configurable: true,
+          get() {
+            return this.pageInterface;
+          },
+          set(value) {
+            this.pageInterface = value;
+            value.ready.then(() => {
+              window.readyAt = performance.now();
+            });
+          },
+        });
+      },
+    });
+    times.ready.push(await tab.evaluate(() => window.readyAt));
+    const files = await tab.$('#files');
+    await timed('folder', async () => {
+      await files.uploadFile(...twenty);
+      await ready(tab, 20);
+    });
+    await tab.$eval('[data-action="remove-all"]', (b) => b.click());
+    await files.uploadFile(...dumps);
+    await ready(tab, 6);
+    await timed('merge', async () => {
+      await tab.$eval(`${group('Disk B')} [data-action="merge"]`, (b) => b.click());
+      await tab.waitForFunction((scope) => document.querySelector(`${scope} .merge-report`), { polling: 5 }, group('Disk B'));
+    });
+    await tab.$eval('[data-action="remove-all"]', (b) => b.click());
+    await timed('sixty', async () => {
+      await files.uploadFile(sixty);
+      await ready(tab, 1);
+    });
+    await tab.close();
+  }
+  const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
+  const said = Object.entries(times).map(([what, ms]) => `${what} ${median(ms).toFixed(0)} ms (${ms.map((m) => m.toFixed(0)).join(', ')})`);
+  console.log(`page times: ${said.join('; ')}`);
+  for (const [what, limit] of Object.entries(MEASURED))
+    assert.ok(median(times[what]) <= 2 * limit, `${what}: ${median(times[what]).toFixed(0)} ms, measured at ${limit} ms`);
+});
+
+// The resident memory of the renderers of `launched`, in MiB, each by its
+// process id, from /proc (Linux).
+function rendererMemory(launched) {
+  const parents = new Map();
+  const resident = new Map();
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const status = readFileSync(`/proc/${pid}/status`, 'utf8');
+      parents.set(pid, /^PPid:\s+(\d+)/m.exec(status)[1]);
+      if (readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer'))
+        resident.set(pid, Number(/^VmRSS:\s+(\d+)/m.exec(status)[1]) / 1024);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const browserPid = String(launched.process().pid);
+  const ours = (pid) => {
+    for (let at = pid; at && at !== '1' && at !== '0'; at = parents.get(at)) if (at === browserPid) return true;
+    return false;
+  };
+  return [...resident].filter(([pid]) => ours(pid)).map(([, mib]) => mib);
+}
+
+test('with all 64 maps of the 60 MB file open the renderer stays under 1 GiB, and the card closed holds none', { skip: (!bench && 'no --bench') || (!existsSync('/proc/self/status') && 'no /proc') }, async () => {
+  const own = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: launchArgs, userDataDir: join(work, 'profile-memory') });
+  try {
+    const tab = await openPage({ width: 1280, height: 900, on: own });
+    const cdp = await tab.createCDPSession();
+    await (await tab.$('#files')).uploadFile(sixtyMegabytes());
+    await tab.waitForSelector('[data-file="sixty.d88"] [data-action="text"]', { timeout: 60000 });
+    await tab.$$eval('details.image', (images) => images.forEach((image) => { image.open = true; }));
+    await tab.waitForFunction(() => document.querySelectorAll('.map-block').length === 64, { timeout: 60000 });
+    await cdp.send('HeapProfiler.collectGarbage');
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const open = { memory: Math.max(...rendererMemory(own)), nodes: (await cdp.send('Memory.getDOMCounters')).nodes };
+    console.log(`the 60 MB file, all 64 maps open: renderer ${open.memory.toFixed(0)} MiB, ${open.nodes} nodes`);
+    assert.ok(open.memory < 1024, `${open.memory.toFixed(0)} MiB`);
+    await tab.$eval('[data-file="sixty.d88"] > details > summary', (summary) => summary.click());
+    await tab.waitForFunction(() => document.querySelectorAll('.map-block').length === 0);
+  } finally {
+    await own.close();
   }
 });
 
