@@ -12,15 +12,16 @@ namespace {
 
 constexpr std::size_t CANDIDATES = std::size(CANDIDATE_CELL_NS);
 // The intervals a candidate is scored on.
-constexpr std::size_t SCORED_INTERVALS = 4096;
+constexpr std::size_t SCORED_INTERVALS = 1024;
 
 // How many of the first intervals lie near 2, 3 or 4 cells of `cellNs`, the
 // intervals of MFM and of FM at double rate.
 std::size_t fit(const std::vector<std::uint32_t>& intervals, double cellNs) {
   const std::size_t count = std::min(intervals.size(), SCORED_INTERVALS);
+  const double perNs = 1.0 / cellNs;
   std::size_t near = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const double cells = intervals[i] / cellNs;
+    const double cells = intervals[i] * perNs;
     const double whole = std::floor(cells + 0.5);
     if (whole >= 2 && whole <= 4 && std::fabs(cells - whole) < 0.35) ++near;
   }

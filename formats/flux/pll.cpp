@@ -104,8 +104,12 @@ void fluxToCells(const std::uint32_t* intervalsNs, std::size_t count, double cel
     const std::int64_t time = (intervalsNs[i] * rateInUse >> RATE_TO_TIME_SHIFT) + carried;
     rateInUse = rateNext;
     rateNext = rate;
-    const std::int64_t run = std::max<std::int64_t>(1, (time + TIME_ONE / 2) >> TIME_SHIFT);
-    const std::int64_t error = time - (run << TIME_SHIFT);
+    // The cell the transition falls in; one that comes within half a cell of
+    // the last still takes the next cell, and the clock learns from it as
+    // it came.
+    const std::int64_t nearest = (time + TIME_ONE / 2) >> TIME_SHIFT;
+    const std::int64_t error = time - (nearest << TIME_SHIFT);
+    const std::int64_t run = std::max<std::int64_t>(1, nearest);
     position += static_cast<std::size_t>(std::min(run, LONGEST_KEPT_RUN));
     if (position > room) {
       cells.resize(2 * position, 0);

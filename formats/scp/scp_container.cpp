@@ -95,16 +95,15 @@ void revolutionFlux(const ScpContainer& scp, int entry, int revolution,
   intervals.resize(count);
   const unsigned char* word = scp.data + start;
   std::uint32_t* out = intervals.data();
+  const std::uint64_t tickNs = scp.tickNs;
   std::uint64_t carried = 0;
   for (std::size_t i = 0; i < count; ++i, word += 2) {
-    const unsigned ticks = static_cast<unsigned>(word[0]) << 8 | word[1];
-    if (ticks == 0) {
-      carried += 65536;
-      continue;
-    }
-    *out++ =
-        static_cast<std::uint32_t>(std::min((carried + ticks) * scp.tickNs, LONGEST_INTERVAL_NS));
-    carried = 0;
+    const std::uint64_t ticks = static_cast<unsigned>(word[0]) << 8 | word[1];
+    // A 0 is no interval: it adds 65,536 ticks to the next.
+    *out =
+        static_cast<std::uint32_t>(std::min((carried + ticks) * tickNs, LONGEST_INTERVAL_NS));
+    out += ticks != 0 ? 1 : 0;
+    carried = ticks != 0 ? 0 : carried + 65536;
   }
   intervals.resize(static_cast<std::size_t>(out - intervals.data()));
 }
