@@ -8,16 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "d88/d88_reader.h"
 #include "d88_writer.h"
 #include "flux_builder.h"
 #include "formats/codec/cells.h"
 #include "formats/codec/track_encoder.h"
 #include "formats/scp/scp_reader.h"
 #include "formats/sector_disk.h"
+#include "tool_runner.h"
 
 namespace {
 
 using d88test::Bytes;
+using d88test::readFileBytes;
+using d88test::runD88cut;
+using d88test::runD88info;
+using d88test::RunResult;
+using d88test::ScratchDir;
+using d88test::writeFile;
 
 constexpr int CELLS_2D = 100000;
 constexpr double CELL_2D_NS = 2000.0;
@@ -193,6 +201,62 @@ TEST(Scp, ReadsA96TpiDumpOfA48TpiDiskAsTheDisk) {
           c.name);
     }
   }
+}
+
+// Disk A dumped as flux, three revolutions of every track, and R 3 of track
+// 2 damaged in each revolution in a byte of its own: the tools read it as
+// the disk, d88info says its format and tags the record the vote mended.
+TEST(Scp, TheToolsReadTheDiskAndShowWhatTheVoteMended) {
+  ScratchDir dir;
+  const Bytes d88 = buildImage(d88test::standardDisk('A', ""));
+  ASSERT_TRUE(writeFile(dir.file("disk.d88"), d88));
+  D88Reader reader;
+  reader.openMemory(d88.data(), d88.size());
+  ASSERT_TRUE(reader.selectImage(0));
+  SectorDisk disk;
+  readSectorDisk(reader, disk);
+  std::vector<ScpTrackFlux> tracks;
+  for (std::size_t track = 0; track < disk.tracks.size(); ++track) {
+    const Cells clean = trackCells(disk.tracks[track]);
+    ScpTrackFlux flux{static_cast<int>(track), {}};
+    for (int k = 0; k < 3; ++k) {
+      Cells cells = clean;
+      if (track == 2) damage(cells, 2, 30 * k + 5, k);
+      flux.revolutions.push_back(
+          cellsToFlux(cells, CELL_2D_NS, {1.0, 0.08, static_cast<std::uint32_t>(track * 3 + k)}));
+    }
+    tracks.push_back(flux);
+  }
+  ASSERT_TRUE(writeFile(dir.file("disk.scp"), scpFile(tracks)));
+
+  ScratchDir fromD88, fromScp;
+  const RunResult cutD88 = runD88cut({dir.file("disk.d88")}, fromD88.path());
+  const RunResult cutScp = runD88cut({dir.file("disk.scp")}, fromScp.path());
+  EXPECT_EQ(cutScp.out, cutD88.out);
+  ASSERT_EQ(fromScp.entries(), fromD88.entries());
+  for (const std::string& name : fromD88.entries())
+    EXPECT_EQ(readFileBytes(fromScp.file(name)), readFileBytes(fromD88.file(name))) << name;
+
+  // The same reports with the format said and R 3 of track 2 tagged.
+  const RunResult textD88 = runD88info({"--tracks", "disk.d88"}, dir.path());
+  const RunResult textScp = runD88info({"--tracks", "disk.scp"}, dir.path());
+  EXPECT_EQ(textScp.status, 0);
+  std::string want = textD88.out;
+  const std::string track2 = "track 2 (C 1 H 0): 16 sectors: 1/0/1/1 1/0/2/1 1/0/3/1";
+  ASSERT_NE(want.find(track2), std::string::npos) << want;
+  want.insert(want.find(track2) + track2.size(), "[voted]");
+  EXPECT_EQ(textScp.out, "format: SCP, 3 revolutions\n" + want);
+
+  const RunResult jsonD88 = runD88info({"--json", "--tracks", "disk.d88"}, dir.path());
+  const RunResult jsonScp = runD88info({"--json", "--tracks", "disk.scp"}, dir.path());
+  want = jsonD88.out;
+  const std::string start = R"({"path":"disk.d88",)";
+  const std::string record3 = R"("r":3,"n":1,"density":0,"deleted":0,"status":0,"size":256,)"
+                              R"("read_error":false)";
+  ASSERT_EQ(want.rfind(start, 0), 0u);
+  want.insert(want.find(record3, want.find(R"({"track":2,)")) + record3.size(), R"(,"voted":true)");
+  want.replace(0, start.size(), R"({"path":"disk.scp","format":"scp",)");
+  EXPECT_EQ(jsonScp.out, want);
 }
 
 TEST(Scp, RefusesBrokenFiles) {
