@@ -16,7 +16,9 @@ image's name differs in one byte, beside the same on the 64 Disk B images:
 time per input byte and peak memory. And the same commands on 64 images
 whose tracks enter one chain inside its records' data beside the same file
 with its walks met at their starts: CPU time per record and peak memory.
-And d88info --brief's peak memory on a pipe of 1 GiB.
+And d88info --brief's peak memory on a pipe of 1 GiB. And d88info on an SCP
+flux image of Disk B (80 tracks, 3 revolutions) beside `cat` of it: flux
+decoded with every revolution, CPU time.
 With --same-reads-as OTHER_BUILD (say one with another standard library),
 counts the system calls that d88cut and d88info --tracks --map make on the
 64 Disk B images in both builds: they must be the same.
@@ -34,7 +36,8 @@ takes more than 1.5 times the text report, or a chain file costs more per
 input byte than CHAIN_RATIO times the 64 Disk B images or more memory than
 CHAIN_PEAK_KIB, or a file of walks entered mid-way more CPU per record than
 MIDWALK_RATIO times its control or more memory than CHAIN_PEAK_KIB, or a
-1 GiB stream more memory than its length and STREAM_SLACK_KIB."""
+1 GiB stream more memory than its length and STREAM_SLACK_KIB, or reading the
+SCP image more CPU than SCP_RATIO times cat of it."""
 
 import argparse
 import os
@@ -327,6 +330,25 @@ def hfe_write_cost(merge, make_input, work, scratch, runs):
     return []
 
 
+# d88info on an SCP of a 2D disk, 3 revolutions, against cat of it (CPU).
+SCP_RATIO = 40
+
+
+def scp_read_cost(info, make_input, work, scratch, runs):
+    """Failures where reading an SCP image of Disk B, every revolution of its
+    80 tracks decoded, takes more CPU than SCP_RATIO times cat of it."""
+    scp = os.path.join(work, "diskb.scp")
+    subprocess.run([make_input, "scp", "3", scp], check=True)
+    commands = [[info, scp], ["cat", scp]]
+    walls, cpus = measured_twice(lambda: best_of_turns(commands, scratch, max(runs, 7)),
+                                 lambda result: result[1][0] > SCP_RATIO * result[1][1])
+    ratio = cpus[0] / cpus[1] if cpus[1] > 0 else float("inf")
+    print(f"\nSCP of Disk B, 80 tracks x 3 revolutions, {os.path.getsize(scp) / 1e6:.1f} MB: "
+          f"d88info {walls[0]:.1f} ms wall, {cpus[0]:.1f} ms CPU; cat {walls[1]:.1f} ms wall, "
+          f"{cpus[1]:.1f} ms CPU (best of turns); CPU ratio {ratio:.1f}")
+    return [f"reading the SCP image: {ratio:.1f} times cat, target {SCP_RATIO}"] if ratio > SCP_RATIO else []
+
+
 def stream_peak(info, scratch):
     """Failures where d88info on a 1 GiB pipe takes more than the stream's
     length and STREAM_SLACK_KIB."""
@@ -402,6 +424,7 @@ def main():
         failures += midwalk_costs(tool, info, merge, make_input, work, scratch, args.runs)
         failures += stream_peak(info, scratch)
         failures += hfe_write_cost(merge, make_input, work, scratch, args.runs)
+        failures += scp_read_cost(info, make_input, work, scratch, args.runs)
 
         if args.same_reads_as:
             failures += compare_reads(args.build, args.same_reads_as, image, scratch)
