@@ -106,6 +106,26 @@ void openOther(const Format& format, const unsigned char* data, std::size_t size
 
 }  // namespace
 
+// Reads an SCP file through `reader` a revolution at a time: an image of
+// flux is many times the disk it holds, and memory taken for the whole of it
+// would cost more than the reading.
+void openScpFile(D88Reader& reader, DiskFile& file) {
+  file.format = "scp";
+  const ScpSource source{reader.fileSize(),
+                         [&reader](std::uint64_t offset, unsigned char* out, std::size_t length) {
+                           return reader.readFileAt(offset, out, length);
+                         }};
+  SectorDisk disk;
+  std::string reason;
+  if (!readScp(source, disk, file.label, reason, &file.voted) ||
+      !toD88Image(disk, file.image, reason)) {
+    file.failure = reason;
+    file.image.clear();
+    return;
+  }
+  reader.openMemory(file.image.data(), file.image.size());
+}
+
 bool openDiskFile(const char* path, D88Reader& reader, DiskFile& file) {
   file = DiskFile{};
   if (!reader.open(path)) return false;
@@ -113,7 +133,12 @@ bool openDiskFile(const char* path, D88Reader& reader, DiskFile& file) {
   unsigned char start[HEADER_SIZE];
   const std::size_t got = reader.readFileAt(0, start, sizeof start);
   const std::size_t size = got == sizeof start ? static_cast<std::size_t>(reader.fileSize()) : got;
-  if (recognise(start, size, path) == nullptr) return true;
+  const Format* recognised = recognise(start, size, path);
+  if (recognised == nullptr) return true;
+  if (std::strcmp(recognised->format, "scp") == 0) {
+    openScpFile(reader, file);
+    return true;
+  }
   std::vector<unsigned char> bytes(static_cast<std::size_t>(reader.fileSize()));
   bytes.resize(reader.readFileAt(0, bytes.data(), bytes.size()));
   const Format* format = recognise(bytes.data(), bytes.size(), path);

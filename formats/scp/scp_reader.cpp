@@ -27,11 +27,13 @@ DecodedDisk decodeTracks(const ScpContainer& scp) {
   DecodedDisk disk;
   disk.tracks.resize(SCP_TRACK_ENTRIES);
   std::vector<std::vector<std::uint32_t>> revolutions(static_cast<std::size_t>(scp.revolutions));
+  std::vector<unsigned char> words;
   bool rateKnown = false;
   for (int entry = 0; entry < SCP_TRACK_ENTRIES; ++entry) {
     if (scp.trackOffsets[entry] == 0) continue;
     for (int revolution = 0; revolution < scp.revolutions; ++revolution)
-      revolutionFlux(scp, entry, revolution, revolutions[static_cast<std::size_t>(revolution)]);
+      revolutionFlux(scp, entry, revolution, revolutions[static_cast<std::size_t>(revolution)],
+                     words);
     const FluxTrack track = decodeFluxTrack(revolutions);
     std::vector<CombinedSector> sectors = combineRevolutions(track.revolutions);
     if (!rateKnown && !sectors.empty()) {
@@ -104,10 +106,10 @@ bool toSectorDisk(const DecodedDisk& decoded, SectorDisk& disk, std::vector<Vote
 
 }  // namespace
 
-bool readScp(const unsigned char* data, std::size_t size, SectorDisk& disk, std::string& label,
-             std::string& reason, std::vector<VotedRecord>* voted) {
+bool readScp(const ScpSource& source, SectorDisk& disk, std::string& label, std::string& reason,
+             std::vector<VotedRecord>* voted) {
   ScpContainer scp;
-  if (!openScp(data, size, scp, reason)) return false;
+  if (!openScp(source, scp, reason)) return false;
   DecodedDisk decoded = decodeTracks(scp);
   if (doubleStepped(decoded)) keepEvenCylinders(decoded);
   if (voted != nullptr) voted->clear();
@@ -115,4 +117,9 @@ bool readScp(const unsigned char* data, std::size_t size, SectorDisk& disk, std:
   label = "SCP, " + std::to_string(scp.revolutions) +
           (scp.revolutions == 1 ? " revolution" : " revolutions");
   return true;
+}
+
+bool readScp(const unsigned char* data, std::size_t size, SectorDisk& disk, std::string& label,
+             std::string& reason, std::vector<VotedRecord>* voted) {
+  return readScp(memorySource(data, size), disk, label, reason, voted);
 }

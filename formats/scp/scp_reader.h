@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/scp/scp_container.h"
 #include "formats/sector_disk.h"
 
 // A record that no revolution read with good CRCs and the byte vote of the
@@ -25,3 +26,7 @@ struct VotedRecord {
 [[nodiscard]] bool readScp(const unsigned char* data, std::size_t size, SectorDisk& disk,
                            std::string& label, std::string& reason,
                            std::vector<VotedRecord>* voted = nullptr);
+
+// The same, read from `source` a revolution at a time.
+[[nodiscard]] bool readScp(const ScpSource& source, SectorDisk& disk, std::string& label,
+                           std::string& reason, std::vector<VotedRecord>* voted = nullptr);
