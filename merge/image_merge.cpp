@@ -14,8 +14,14 @@ void countSettlements(ImageMerge& image, const TrackMerge& merged) {
 }
 
 void keepNotClean(ImageMerge& image, int track, const TrackMerge& merged) {
-  for (const MergedRecord& record : merged.outcomes)
-    if (record.settlement != Settlement::Clean) image.notClean.push_back({track, record});
+  for (const MergedRecord& record : merged.outcomes) {
+    if (record.settlement == Settlement::Clean) continue;
+    ReportedRecord* last = image.notClean.empty() ? nullptr : &image.notClean.back();
+    if (last != nullptr && last->sameAs < 0 && last->track == track && continuesRun(*last, record))
+      ++last->ranks;
+    else
+      image.notClean.push_back({track, record});
+  }
 }
 
 // For each later dump, the records that it and the first dump both hold a
@@ -56,6 +62,18 @@ std::vector<std::int64_t> trackStarts(const std::vector<D88Reader>& dumps, int t
 }
 
 }  // namespace
+
+bool continuesRun(const ReportedRecord& run, const MergedRecord& next) {
+  const RecordId& a = run.record.id;
+  const RecordId& b = next.id;
+  const auto sameCopy = [](const CopyState& x, const CopyState& y) {
+    return x.kind == y.kind && x.status == y.status && x.got == y.got && x.group == y.group;
+  };
+  return a.c == b.c && a.h == b.h && a.r == b.r && a.n == b.n && b.rank == run.lastRank() + 1 &&
+         run.record.settlement == next.settlement && run.record.kept == next.kept &&
+         std::equal(run.record.copies.begin(), run.record.copies.end(), next.copies.begin(),
+                    next.copies.end(), sameCopy);
+}
 
 ImageMerge mergeImage(std::vector<D88Reader>& dumps, int index) {
   ImageMerge image;

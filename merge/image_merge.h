@@ -9,14 +9,24 @@
 #include "d88/d88_reader.h"
 #include "merge/track_merge.h"
 
-// A record of the merged image that was not clean, for the report.
-// Or a track that starts where the earlier track `sameAs` starts in every
-// dump, whose records are that track's, said once.
+// A record of the merged image that was not clean, for the report, or a
+// run of them: `ranks` records of one C, H, R and N in a row, of the ranks
+// from record.id.rank on, with the same outcome in every dump, kept once so
+// that a long track of alike records costs no more than one. Or a track
+// that starts where the earlier track `sameAs` starts in every dump, whose
+// records are that track's, said once.
 struct ReportedRecord {
   int track;
   MergedRecord record;  // unused with sameAs
   int sameAs = -1;
+  int ranks = 1;
+
+  int lastRank() const { return record.id.rank + ranks - 1; }
 };
+
+// Whether `next` is the record of the rank after `run`'s last, with the same
+// outcome in every dump.
+bool continuesRun(const ReportedRecord& run, const MergedRecord& next);
 
 // How many good copies a dump and the first dump both hold of the same
 // records, and how many of those have the same data.

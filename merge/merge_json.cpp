@@ -54,8 +54,13 @@ void writeImage(JsonWriter& json, const MergeReport& report, const MergedImage& 
     json.key(SETTLEMENT_NAMES[s]).value(image.counts[s]);
   json.endObject();
   json.key("records").beginArray();
+  // A run kept once is a record per rank here.
   for (const ReportedRecord& reported : image.notClean)
-    if (reported.sameAs < 0) writeRecord(json, report, reported);
+    for (int k = 0; k < reported.ranks && reported.sameAs < 0; ++k) {
+      ReportedRecord one = reported;
+      one.record.id.rank += k;
+      writeRecord(json, report, one);
+    }
   json.endArray();
   json.key("repeated_tracks").beginArray();
   for (const ReportedRecord& reported : image.notClean)

@@ -25,7 +25,7 @@ struct ReportLine {
 struct MergedImage {
   int index = 0;
   std::array<int, 5> counts = {};        // records by Settlement
-  std::vector<ReportedRecord> notClean;  // in track order, then each track's order
+  std::vector<ReportedRecord> notClean;  // in track order, then each track's order; runs once
   std::vector<ReportLine> lines;         // notClean joined as the text tells it
   std::vector<RecordsNotKept> notKept;   // tracks with more records than a track holds
   ImageReport cuts;                      // what d88cut would cut from the merged image

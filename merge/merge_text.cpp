@@ -117,7 +117,7 @@ std::string reportLineText(const MergedImage& image, const ReportLine& line, con
   const ReportedRecord& last = image.notClean[line.first + line.count - 1];
   if (first.sameAs >= 0) return repeatLine(first.track, last.track, first.sameAs, language);
   const RecordId& id = first.record.id;
-  const int lastRank = last.record.id.rank;
+  const int lastRank = last.lastRank();
   std::string record = fillIn(translate(language, "track {0}: C {1} H {2} R {3} N {4}"),
                               {std::to_string(first.track), std::to_string(id.c),
                                std::to_string(id.h), std::to_string(id.r), std::to_string(id.n)});
