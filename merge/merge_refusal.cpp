@@ -61,9 +61,12 @@ std::string refusalText(const MergeRefusal& refusal, Language language) {
     case RefusalKind::OutIsStandardOutput:
       return translate(language, "OUT cannot be standard output, which carries the report");
     case RefusalKind::CannotWrite:
+      // A reason with figures in it comes in the run's language too; the
+      // English one is the reason itself.
       return fillIn(translate(language, "cannot write {0}: {1}"),
-                    {refusal.name, refusal.shownReason.empty() ? reasonIn(language, refusal.reason)
-                                                               : refusal.shownReason});
+                    {refusal.name, refusal.shownReason.empty() || language == Language::English
+                                       ? reasonIn(language, refusal.reason)
+                                       : refusal.shownReason});
     case RefusalKind::OutIsADump:
       return fillIn(translate(language, "{0} is one of the dumps"), {refusal.name});
     case RefusalKind::NoImages:

@@ -34,7 +34,8 @@ struct MergeRefusal {
   std::string otherDisk;  // OtherDisk: what `other` is recognised as
   std::string reason;     // CannotOpen, CannotWrite: why, in the catalog's English
   // CannotWrite for a format OUT cannot hold the disk in: the reason in the
-  // run's language, which the catalog cannot give from the English one.
+  // run's language, which the catalog cannot give from the English one (the
+  // English renderings, --json's among them, take `reason`).
   std::string shownReason;
 };
 

@@ -175,6 +175,21 @@ TEST(FormatsTools, D88mergeRefusesAnOutItCannotWrite) {
   }
 }
 
+TEST(FormatsTools, AnOutThatCannotHoldTheDiskIsToldInTheRunsLanguageAndJsonInEnglish) {
+  ScratchDir dir;
+  ASSERT_TRUE(writeFile(dir.file("two.d88"), buildFile({standardDisk('A'), standardDisk('B')})));
+  const RunOptions japanese{false, {}, "", {"LANG=ja_JP.UTF-8"}};
+  const RunResult run = runD88merge({"--json", "-o", "out.hfe", "two.d88"}, dir.path(), japanese);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(
+      run.err,
+      "d88merge: out.hfe に書き込めません: HFE、IMD、ベタイメージに入るディスクは 1 枚だけで、"
+      "2 イメージは入りません\n");
+  const std::string english = "an HFE, IMD or raw file holds one disk, not 2 images";
+  EXPECT_EQ(run.out, "{\"error\":{\"kind\":\"cannot_write\",\"out\":\"out.hfe\",\"reason\":\"" +
+                         english + "\",\"message\":\"cannot write out.hfe: " + english + "\"}}\n");
+}
+
 TEST(FormatsTools, D88mergeMendsAnHfeDumpFromAnother) {
   // The same disk dumped twice: once as HFE with a sector that did not
   // read, once as D88 with another; the merge takes each from the other.
