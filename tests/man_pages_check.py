@@ -10,6 +10,7 @@ usage: man_pages_check.py MANDIR"""
 
 import os
 import re
+import signal
 import subprocess
 import sys
 import unicodedata
@@ -28,7 +29,17 @@ def problems(mandir, page):
     env = dict(os.environ, MANPATH=mandir, MANWIDTH=str(WIDTH), LC_ALL="C.UTF-8")
     env.pop("MANPAGER", None)
     env.pop("PAGER", None)
-    run = subprocess.run(["man", "-L", "ja", page], env=env, capture_output=True)
+    # A line groff cannot break can send it round for ever: a page that does
+    # not render in a minute fails, and its formatter goes with it.
+    man = subprocess.Popen(["man", "-L", "ja", page], env=env, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, start_new_session=True)
+    try:
+        out, err = man.communicate(timeout=60)
+    except subprocess.TimeoutExpired:
+        os.killpg(man.pid, signal.SIGKILL)
+        man.communicate()
+        return [f"man -L ja {page} does not finish in a minute"]
+    run = subprocess.CompletedProcess(man.args, man.returncode, out, err)
     text = run.stdout.decode("utf-8", "replace")
     found = []
     if run.returncode != 0 or not re.search(r"^名前$", text, re.M):
