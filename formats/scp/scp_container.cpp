@@ -16,6 +16,12 @@ std::uint32_t le32(const unsigned char* bytes) {
 // enough that its nanoseconds fit 32 bits.
 constexpr std::uint64_t LONGEST_INTERVAL_NS = 1000000000;
 
+// Where revolution `revolution` of entry `entry` is noted.
+std::size_t placeOf(const ScpContainer& scp, int entry, int revolution) {
+  return static_cast<std::size_t>(entry) * static_cast<std::size_t>(scp.revolutions) +
+         static_cast<std::size_t>(revolution);
+}
+
 // Reads the track header of `entry` and checks it and its revolutions,
 // noting where each revolution's flux lies.
 bool readTrackHeader(ScpContainer& scp, int entry, std::uint64_t& fluxBytes, std::string& reason) {
@@ -38,7 +44,7 @@ bool readTrackHeader(ScpContainer& scp, int entry, std::uint64_t& fluxBytes, std
       reason = catalogMessage("an SCP revolution's flux lies outside the file");
       return false;
     }
-    const std::size_t at = static_cast<std::size_t>(entry * scp.revolutions + revolution);
+    const std::size_t at = placeOf(scp, entry, revolution);
     scp.fluxStarts[at] = start;
     scp.fluxWords[at] = count;
     fluxBytes += 2 * static_cast<std::uint64_t>(count);
@@ -80,7 +86,7 @@ bool openScp(const ScpSource& source, ScpContainer& scp, std::string& reason) {
     reason = catalogMessage("the SCP file holds no revolution");
     return false;
   }
-  scp.fluxStarts.assign(static_cast<std::size_t>(SCP_TRACK_ENTRIES * scp.revolutions), 0);
+  scp.fluxStarts.assign(placeOf(scp, SCP_TRACK_ENTRIES, 0), 0);
   scp.fluxWords.assign(scp.fluxStarts.size(), 0);
   std::uint64_t fluxBytes = 0;
   for (int entry = 0; entry < SCP_TRACK_ENTRIES; ++entry) {
@@ -100,7 +106,7 @@ bool openScp(const ScpSource& source, ScpContainer& scp, std::string& reason) {
 
 void revolutionFlux(const ScpContainer& scp, int entry, int revolution,
                     std::vector<std::uint32_t>& intervals, std::vector<unsigned char>& words) {
-  const std::size_t at = static_cast<std::size_t>(entry * scp.revolutions + revolution);
+  const std::size_t at = placeOf(scp, entry, revolution);
   words.resize(2 * static_cast<std::size_t>(scp.fluxWords[at]));
   words.resize(scp.source.readAt(scp.fluxStarts[at], words.data(), words.size()) / 2 * 2);
   const std::size_t count = words.size() / 2;
