@@ -47,6 +47,23 @@ void writeRecord(JsonWriter& json, const MergeReport& report, const ReportedReco
   json.endArray().endObject();
 }
 
+// The tracks whose records are an earlier one's, and the records tracks
+// could not keep.
+void writeTrackNotes(JsonWriter& json, const MergedImage& image) {
+  json.key("repeated_tracks").beginArray();
+  for (const ReportedRecord& reported : image.notClean) {
+    if (reported.sameAs < 0) continue;
+    json.beginObject().key("track").value(reported.track);
+    json.key("same_as").value(reported.sameAs).endObject();
+  }
+  json.endArray().key("records_not_kept").beginArray();
+  for (const RecordsNotKept& notKept : image.notKept) {
+    json.beginObject().key("track").value(notKept.track);
+    json.key("records").value(notKept.records).endObject();
+  }
+  json.endArray();
+}
+
 void writeImage(JsonWriter& json, const MergeReport& report, const MergedImage& image) {
   json.beginObject().key("index").value(image.index).key("sectors").value(image.sectors());
   json.key("counts").beginObject();
@@ -62,25 +79,7 @@ void writeImage(JsonWriter& json, const MergeReport& report, const MergedImage& 
       writeRecord(json, report, one);
     }
   json.endArray();
-  json.key("repeated_tracks").beginArray();
-  for (const ReportedRecord& reported : image.notClean)
-    if (reported.sameAs >= 0)
-      json.beginObject()
-          .key("track")
-          .value(reported.track)
-          .key("same_as")
-          .value(reported.sameAs)
-          .endObject();
-  json.endArray();
-  json.key("records_not_kept").beginArray();
-  for (const RecordsNotKept& notKept : image.notKept)
-    json.beginObject()
-        .key("track")
-        .value(notKept.track)
-        .key("records")
-        .value(notKept.records)
-        .endObject();
-  json.endArray();
+  writeTrackNotes(json, image);
   json.key("cuts");
   writeImageJson(json, image.cuts, {});
   json.endObject();
