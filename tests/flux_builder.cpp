@@ -18,7 +18,7 @@ std::vector<std::uint32_t> cellsToFlux(const std::vector<std::uint8_t>& cells, d
   double previous = 0;
   double edge = 0;  // the end of cell i
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    edge += cell * (1.0 + shape.wobble * std::sin(turn * static_cast<double>(i)));
+    edge += cell * (1.0 + shape.wobble * std::sin(turn * static_cast<double>(i) + shape.seed));
     if (cells[i] == 0) continue;
     const double wander = shape.jitter * ((random() & 1) != 0 ? 1.0 : -1.0) *
                           static_cast<double>(random() % 1001) / 1000.0;

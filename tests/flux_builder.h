@@ -12,7 +12,8 @@
 // How a drive read the track: `timeScale` times the nominal time between
 // transitions (1.05 is a disk spun 5 % slow), every transition moved up to
 // `jitter` cells (a fraction of one) early or late at random, and the speed
-// wandering `wobble` (a fraction) either way twice a revolution.
+// wandering `wobble` (a fraction) either way twice a revolution, from a
+// phase the seed sets.
 struct FluxShape {
   double timeScale = 1.0;
   double jitter = 0.0;
