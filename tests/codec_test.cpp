@@ -3,6 +3,8 @@
 // records they were made from.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 

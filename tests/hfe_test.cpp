@@ -3,8 +3,10 @@
 // opcodes of version 3, and files that cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/language.h"
