@@ -1,6 +1,7 @@
-// Where each record position of a file was met: the walk segment that holds
-// it and its place there. A table of open addressing, 16 bytes a slot, since
-// a long chain puts one entry here for each of its records.
+// Which walk segments hold records in each page of a file, so that a walk
+// can ask whether a position is a record already read, and where, without
+// an entry per record: a long chain notes itself once for each page it
+// crosses, and a walk that reads on through its own pages asks nothing.
 #pragma once
 
 #include <cstddef>
@@ -9,24 +10,19 @@
 
 class PositionMap {
  public:
-  struct Entry {
-    std::uint64_t position;
-    std::uint32_t segment, place;
-  };
-
   void clear();
-  // The entry of `position`, or nullptr.
-  const Entry* find(std::uint64_t position) const;
-  // Sets where `position` lies, whether it was known or not.
-  void put(std::uint64_t position, std::uint32_t segment, std::uint32_t place);
-  // Forgets `position`, if it is known.
-  void erase(std::uint64_t position);
-  std::size_t size() const { return used_; }
+  // Notes that `segment` holds a record at `position`.
+  void note(std::uint64_t position, std::uint32_t segment);
+  // The segments that may hold a record at `position`; nullptr for none.
+  const std::vector<std::uint32_t>* candidates(std::uint64_t position) const;
+  // Forgets that `segment` holds records in the page of `position`.
+  void forget(std::uint64_t position, std::uint32_t segment);
+  // Whether two positions lie in one page.
+  static bool samePage(std::uint64_t a, std::uint64_t b) {
+    return a >> PAGE_BITS == b >> PAGE_BITS;
+  }
 
  private:
-  std::size_t home(std::uint64_t position) const;
-  void grow();
-
-  std::vector<Entry> slots_;  // a power of two of them, or none
-  std::size_t used_ = 0;
+  static constexpr unsigned PAGE_BITS = 12;
+  std::vector<std::vector<std::uint32_t>> pages_;  // by page number
 };

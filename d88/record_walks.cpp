@@ -32,6 +32,7 @@ void RecordWalks::clear() {
   live_.clear();
   starts_.clear();
   positions_.clear();
+  reserved_ = 0;
 }
 
 void RecordWalks::forgetBefore(std::uint64_t position) {
@@ -45,7 +46,11 @@ void RecordWalks::forgetBefore(std::uint64_t position) {
       continue;
     }
     starts_.erase(segment.first);
-    for (const Record& record : segment.records) positions_.erase(record.position);
+    reserved_ -= segment.records.capacity();
+    for (std::size_t k = 0; k < segment.records.size(); ++k)
+      if (k == 0 ||
+          !PositionMap::samePage(segment.records[k - 1].position, segment.records[k].position))
+        positions_.forget(segment.records[k].position, static_cast<std::uint32_t>(id));
     segment = Segment{};
   }
   if (kept.size() != live_.size()) live_ = std::move(kept);
@@ -67,9 +72,26 @@ RecordWalks::Place RecordWalks::newSegment(std::uint64_t start) {
   return place;
 }
 
+bool RecordWalks::known(std::uint64_t position, std::size_t except, Place& place) const {
+  const std::vector<std::uint32_t>* candidates = positions_.candidates(position);
+  if (candidates == nullptr) return false;
+  for (const std::uint32_t id : *candidates) {
+    if (id == except) continue;
+    const std::vector<Record>& records = segments_[id].records;
+    const auto at =
+        std::lower_bound(records.begin(), records.end(), position,
+                         [](const Record& record, std::uint64_t p) { return record.position < p; });
+    if (at != records.end() && at->position == position) {
+      place = {id, static_cast<std::size_t>(at - records.begin())};
+      return true;
+    }
+  }
+  return false;
+}
+
 RecordWalks::Place RecordWalks::locate(std::uint64_t start) {
-  const PositionMap::Entry* known = positions_.find(start);
-  if (known != nullptr) return {known->segment, known->place};
+  Place place{NONE, 0};
+  if (known(start, NONE, place)) return place;
   // A walk that has not read its first record yet.
   const auto first = starts_.find(start);
   if (first != starts_.end()) return {first->second, 0};
@@ -86,14 +108,13 @@ bool RecordWalks::extend(PositionedFile& file, std::size_t id) {
   std::size_t added = 0;
   for (; added < EXTEND_RECORDS; ++added) {
     const std::uint64_t position = segment.next;
-    const PositionMap::Entry* known = positions_.find(position);
-    if (known != nullptr) {
+    Place met{NONE, 0};
+    if (known(position, id, met)) {
       segment.end = End::Joined;
-      segment.joinSegment = known->segment;
-      segment.joinPlace = known->place;
+      segment.joinSegment = met.segment;
+      segment.joinPlace = met.place;
       break;
     }
-
     const std::uint64_t offset = position - blockStart;
     if (offset + SECTOR_HEADER_SIZE > got) {
       // A header the block does not hold is at the end of the file, or for
@@ -109,17 +130,29 @@ bool RecordWalks::extend(PositionedFile& file, std::size_t id) {
 void RecordWalks::append(const PositionedFile& file, std::size_t id, const unsigned char* header,
                          std::uint64_t position) {
   Segment& segment = segments_[id];
-  // Room grows by doubling, but never past the records that the rest of
-  // the file could still hold.
+  // A short walk's room grows by doubling. A long one is likely a chain
+  // through the rest of the file: room for every record that could follow,
+  // at once rather than in many copies, as far as the room of every other
+  // walk leaves records the whole file could hold (each position is in one
+  // walk). Never past what the rest of the file could still hold.
   std::vector<Record>& records = segment.records;
   if (records.size() == records.capacity()) {
+    const std::uint64_t size = records.size();
     const std::uint64_t after =
-        file.size() > position ? (file.size() - position) / SECTOR_HEADER_SIZE : 0;
-    records.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
-        std::max<std::uint64_t>(2 * records.size(), 16), records.size() + after + 1)));
+        file.size() > position ? (file.size() - position) / SECTOR_HEADER_SIZE + 1 : 1;
+    const std::uint64_t others = reserved_ - records.capacity();
+    const std::uint64_t whole = file.size() / SECTOR_HEADER_SIZE + 1;
+    const std::uint64_t left = whole > others ? whole - others : 0;
+    const std::uint64_t doubled = std::min(std::max<std::uint64_t>(2 * size, 16), size + after);
+    const std::uint64_t wanted = size < LINEAR_STEPS ? doubled : size + after;
+    // Room the others leave too little of still doubles, so that no walk
+    // grows a record at a time.
+    const std::uint64_t room = std::max(doubled, std::min({wanted, size + after, left}));
+    records.reserve(static_cast<std::size_t>(room));
+    reserved_ = others + records.capacity();
   }
-  positions_.put(position, static_cast<std::uint32_t>(id),
-                 static_cast<std::uint32_t>(records.size()));
+  if (records.empty() || !PositionMap::samePage(records.back().position, position))
+    positions_.note(position, static_cast<std::uint32_t>(id));
   const std::uint16_t count = readLe16(header + SECTOR_COUNT_OFFSET);
   const std::uint16_t dataSize = readLe16(header + SECTOR_DATA_SIZE_OFFSET);
   if (count == 0) segment.zeros.push_back(static_cast<std::uint32_t>(segment.records.size()));

@@ -103,6 +103,8 @@ class RecordWalks {
   };
 
   Place locate(std::uint64_t start);
+  // Where a segment other than `except` holds a record at `position`.
+  bool known(std::uint64_t position, std::size_t except, Place& place) const;
   Place newSegment(std::uint64_t start);
   // Reads on where the walk of segment `id` stopped: one or more records,
   // until the block read ends; false when none follows (the file ends, or
@@ -126,5 +128,6 @@ class RecordWalks {
   std::vector<Segment> segments_;
   std::vector<std::size_t> live_;                          // segments not forgotten
   std::unordered_map<std::uint64_t, std::size_t> starts_;  // first position -> live segment
-  PositionMap positions_;                                  // each record of a live segment, once
+  std::uint64_t reserved_ = 0;  // the room of every live segment's records
+  PositionMap positions_;       // the pages each live segment holds records in
 };
