@@ -65,13 +65,22 @@ extern "C" {
 
 // Fields: json, text and, with `view`, view; the text and the view in the
 // language of the tag `lang` ("en", "ja").
+// `merged`: the number of the kept merge whose file this is, or 0; its view
+// then tells the sectors that merge settled on a tie.
 Reply* d88_inspect(const char* name, std::size_t nameLength, const unsigned char* data,
                    std::size_t size, int tracks, int map, int view, const char* lang,
-                   std::size_t langLength) {
+                   std::size_t langLength, int merged) {
   auto* reply = new Reply;
+  ContestedSectors contested;
+  const auto kept = keptMerges.find(merged);
+  if (kept != keptMerges.end())
+    for (const MergeImageView& image : mergeView(kept->second, Language::English).images)
+      for (const SettledCell& cell : image.cells)
+        if (std::string_view(cell.settlement) == "contested")
+          contested.emplace(image.index, cell.track, cell.r);
   reply->inspection =
       inspect(std::string(name, nameLength), data, size, ReportScope{tracks != 0, map != 0},
-              languageOfTag(std::string_view(lang, langLength)), view != 0);
+              languageOfTag(std::string_view(lang, langLength)), view != 0, contested);
   reply->add("json", reply->inspection.json);
   reply->add("text", reply->inspection.text);
   if (view != 0) reply->add("view", reply->inspection.view);

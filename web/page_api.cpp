@@ -15,7 +15,8 @@
 #include "web/view_json.h"
 
 Inspection inspect(const std::string& name, const unsigned char* data, std::size_t size,
-                   const ReportScope& scope, Language language, bool view) {
+                   const ReportScope& scope, Language language, bool view,
+                   const ContestedSectors& contested) {
   D88Reader reader;
   reader.openMemory(data, size);
   // One report for all three: the JSON and the text render only what
@@ -24,7 +25,7 @@ Inspection inspect(const std::string& name, const unsigned char* data, std::size
   Inspection inspection;
   inspection.json = jsonReport(name, report, scope);
   inspection.text = textReport(report, scope, language);
-  if (view) inspection.view = viewJson(reportView(name, report, language));
+  if (view) inspection.view = viewJson(reportView(name, report, language, contested));
   return inspection;
 }
 

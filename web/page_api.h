@@ -11,6 +11,7 @@
 #include "merge/merge_model.h"
 #include "report/report_model.h"
 #include "web/memory_output.h"
+#include "web/report_view.h"
 
 struct Inspection {
   std::string json;  // the d88info --json line for the file, with its line feed
@@ -21,8 +22,11 @@ struct Inspection {
 // d88info [--json] [--tracks] [--map] NAME, with `scope` for the options;
 // the text in `language`, the JSON the same in every language. With `view`,
 // also the page's view of the whole report, tracks and map, in `language`.
+// `contested`: the sectors a merge of the file settled on a tie, which
+// the view tells.
 Inspection inspect(const std::string& name, const unsigned char* data, std::size_t size,
-                   const ReportScope& scope, Language language, bool view = false);
+                   const ReportScope& scope, Language language, bool view = false,
+                   const ContestedSectors& contested = {});
 
 struct CutRun {
   std::string out;  // d88cut's standard output bytes

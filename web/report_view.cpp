@@ -1,5 +1,6 @@
 #include "web/report_view.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -269,7 +270,26 @@ std::vector<KeyView> keyOf(const ImageReport& image, Language language) {
   return key;
 }
 
-ImageView imageView(const ImageReport& image, Language language) {
+// Whether file `file` of `image` holds a sector of `contested`.
+bool holdsContested(const ImageReport& image, int file, const ContestedSectors& contested) {
+  return std::any_of(contested.begin(), contested.end(), [&](const auto& sector) {
+    const auto& [index, track, r] = sector;
+    const int k = r - FIRST_SECTOR;
+    return index == image.index && track >= 0 &&
+           static_cast<std::size_t>(track) < image.map.size() && k >= 0 && k < MAP_SECTORS &&
+           image.map[static_cast<std::size_t>(track)][static_cast<std::size_t>(k)].file == file;
+  });
+}
+
+// The files' counts, and how many of them a merge settled on a tie.
+std::string countsWithContested(std::string counts, int contested, Language language) {
+  if (contested == 0) return counts;
+  return fillIn(translate(language, "{0}, {1} contested in the merge"),
+                {counts, std::to_string(contested)});
+}
+
+ImageView imageView(const ImageReport& image, Language language,
+                    const ContestedSectors& contested) {
   ImageView view;
   view.index = image.index;
   view.header = headerText(image, language);
@@ -282,11 +302,29 @@ ImageView imageView(const ImageReport& image, Language language) {
                            {std::to_string(image.inFile), std::to_string(image.diskSize)});
   view.disk = image.id.kind != nullptr ? image.id.kind->displayName : nullptr;
   view.tone = imageTone(image);
+  int tied = 0;
   for (const FileOutcome& file : image.files) {
-    if (file.whole()) ++view.wholeFiles;
-    view.files.push_back({file.cut.name, file.cut.entry.track, file.cut.entry.sector,
-                          static_cast<int>(file.cut.entry.length), fileStateWords(file, language),
-                          fileTone(file)});
+    FileView shown{file.cut.name,
+                   file.cut.entry.track,
+                   file.cut.entry.sector,
+                   static_cast<int>(file.cut.entry.length),
+                   fileStateWords(file, language),
+                   fileTone(file)};
+    if (holdsContested(image, static_cast<int>(view.files.size()), contested)) {
+      ++tied;
+      shown.state = fillIn(translate(language, "{0}, {1}"),
+                           {shown.state, translate(language, "contested in the merge")});
+      if (shown.tone == Tone::Good) shown.tone = Tone::Warning;
+    } else if (file.whole()) {
+      ++view.wholeFiles;
+    }
+    view.files.push_back(std::move(shown));
+  }
+  if (tied > 0) {
+    view.counts = countsWithContested(view.counts, tied, language);
+    view.recognition = countsWithContested(view.recognition, tied, language);
+    view.verdict = countsWithContested(view.verdict, tied, language);
+    if (view.tone == Tone::Good) view.tone = Tone::Warning;
   }
   if (!image.map.empty()) {
     DetailLines lines(view.detailLines, language);
@@ -298,7 +336,8 @@ ImageView imageView(const ImageReport& image, Language language) {
 
 }  // namespace
 
-ReportView reportView(const std::string& name, const FileReport& report, Language language) {
+ReportView reportView(const std::string& name, const FileReport& report, Language language,
+                      const ContestedSectors& contested) {
   ReportView view;
   view.summary = summaryText(name, report, language);
   std::vector<const DiskKindInfo*> kinds;
@@ -309,7 +348,7 @@ ReportView reportView(const std::string& name, const FileReport& report, Languag
   view.trailing = trailingText(report, language);
   std::vector<Tone> tones;
   for (const ImageReport& image : report.images) {
-    view.images.push_back(imageView(image, language));
+    view.images.push_back(imageView(image, language, contested));
     tones.push_back(view.images.back().tone);
   }
   view.tone = worst(tones);

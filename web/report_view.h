@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "catalog/language.h"
@@ -74,6 +76,13 @@ struct ReportView {
   std::vector<ImageView> images;
 };
 
+// The sectors of a merged file that its merge settled on a tie, each as
+// its image's index, its track and its R.
+using ContestedSectors = std::set<std::tuple<int, int, int>>;
+
 // The view of the report of the file named `name`, built with the tracks
-// and the map in its scope, in `language`.
-ReportView reportView(const std::string& name, const FileReport& report, Language language);
+// and the map in its scope, in `language`. A file of a merged image that
+// holds a `contested` sector is no whole file: its merge chose one of two
+// datas on a tie, and the view says so, with the image's verdict.
+ReportView reportView(const std::string& name, const FileReport& report, Language language,
+                      const ContestedSectors& contested = {});

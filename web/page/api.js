@@ -123,17 +123,8 @@ export const d88cut = {
   // `lang` ('en' or 'ja', as under LANG=ja_JP.UTF-8), the JSON in none. With
   // `view`, also `view`: the report's words as the page lays them out, in
   // `lang` too.
-  async inspect(file, { tracks = false, map = false, view = false, lang = 'en' } = {}) {
-    const result = await run('inspect', {
-      file: checkFile(file),
-      tracks: !!tracks,
-      map: !!map,
-      view: !!view,
-      lang: checkLanguage(lang),
-    });
-    const inspection = { json: utf8.decode(result.json), text: utf8.decode(result.text) };
-    if (result.view) inspection.view = JSON.parse(utf8.decode(result.view));
-    return inspection;
+  async inspect(file, options = {}) {
+    return inspectRun(file, options, 0);
   },
   // {stdout, stderr, status, files: [{name, bytes}]}: what d88cut prints and
   // writes in an empty folder.
@@ -148,6 +139,26 @@ export const d88cut = {
     return { status, report, error, bytes };
   },
 };
+
+async function inspectRun(file, { tracks = false, map = false, view = false, lang = 'en' }, merged) {
+  const result = await run('inspect', {
+    file: checkFile(file),
+    tracks: !!tracks,
+    map: !!map,
+    view: !!view,
+    lang: checkLanguage(lang),
+    merged,
+  });
+  const inspection = { json: utf8.decode(result.json), text: utf8.decode(result.text) };
+  if (result.view) inspection.view = JSON.parse(utf8.decode(result.view));
+  return inspection;
+}
+
+// The page's inspect of the file of kept merge `merged` (keptMerge's
+// number): its view tells the sectors that merge settled on a tie.
+export async function inspectMerged(file, merged, options = {}) {
+  return inspectRun(file, options, merged ?? 0);
+}
 
 // The page's own merge: d88cut.merge's result with the merge's view
 // (web/merge_view.h) and, with `keep`, the number under which the worker

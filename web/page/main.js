@@ -1,6 +1,6 @@
 // The page: files in, a card per file, an overview and the merge groups; all
 // through window.d88cut.
-import { d88cut, forgetMerge, keptMerge, mergedName, mergeWords } from './api.js';
+import { d88cut, forgetMerge, inspectMerged, keptMerge, mergedName, mergeWords } from './api.js';
 import { failedCard, fileCard, workingCard } from './card.js';
 import { framed, isOpen, setOpen } from './card_frame.js';
 import { mergingPanel } from './merging.js';
@@ -163,7 +163,7 @@ function removeEntry(entry) {
 async function show(entry) {
   const shown = { name: entry.name, bytes: entry.bytes };
   try {
-    const inspection = await d88cut.inspect(shown, { tracks: true, map: true, view: true, lang });
+    const inspection = await inspectMerged(shown, entry.merged?.kept, { tracks: true, map: true, view: true, lang });
     entry.run ??= await d88cut.cut(shown);
     if (!loaded.includes(entry)) return;
     if (entry.name !== shown.name) {

@@ -48,7 +48,7 @@ function mergeWords(fields) {
 }
 
 const jobs = {
-  inspect(module, { file, tracks, map, view, lang }) {
+  inspect(module, { file, tracks, map, view, lang, merged }) {
     const name = utf8.encode(file.name);
     const nameAt = place(module, name);
     const bytesAt = place(module, file.bytes);
@@ -57,7 +57,7 @@ const jobs = {
     try {
       const { fields } = takeReply(
         module,
-        module._d88_inspect(nameAt, name.length, bytesAt, file.bytes.length, tracks, map, view, tagAt, tag.length),
+        module._d88_inspect(nameAt, name.length, bytesAt, file.bytes.length, tracks, map, view, tagAt, tag.length, merged),
       );
       // Decoded by the page, so that the text crosses over as bytes, moved and not copied.
       return { json: fields.json[0], text: fields.text[0], view: fields.view?.[0] };

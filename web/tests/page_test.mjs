@@ -1460,6 +1460,32 @@ test('a dump cut short and the bytes after the last image show in the overview, 
   assert.equal(await tab.$$eval('.overview-key li', (items) => items.length), 4, 'a key to the four colours');
 });
 
+test('a merge that settles a file\'s sector on a tie shows that file and its disk amber, in the merged card and the overview', async () => {
+  const tab = await openPage({ width: 1280, height: 900 });
+  const folder = mkdtempSync(join(work, 'tie-'));
+  const b1 = readFileSync(join(inputs, 'b1.d88'));
+  // The other dump: one byte apart in the first sector of the first file, both copies good.
+  const [, name, track, r] = /^ {2}file (\S+): track (\d+) R (\d+),/m.exec(native('d88info', ['b1.d88'], inputs).stdout.toString());
+  const other = Buffer.from(b1);
+  other[b1.readUInt32LE(0x20 + 4 * Number(track)) + (Number(r) - 1) * 272 + 16 + 5] ^= 0xff;
+  writeFileSync(join(folder, 'b1.d88'), b1);
+  writeFileSync(join(folder, 'b2.d88'), other);
+  await (await tab.$('#files')).uploadFile(join(folder, 'b1.d88'), join(folder, 'b2.d88'));
+  await tab.waitForFunction(() => document.querySelectorAll('[data-file] [data-action="text"]').length === 2);
+  await mergeThrough('Disk B', ['b1.d88', 'b2.d88'], tab);
+  const expected = native('d88merge', ['-o', 'b1-merged.d88', 'b1.d88', 'b2.d88'], folder);
+  assert.equal(expected.status, 1, 'd88merge says the merge is unsure');
+  assert.match(expected.stdout.toString(), / 1 contested/);
+  await tab.waitForSelector('[data-file="b1-merged.d88"] [data-action="text"]');
+  const card = await tab.$eval('[data-file="b1-merged.d88"]', (card) => ({
+    recognition: card.querySelector('.recognition').className,
+    contested: [...card.querySelectorAll('table.files tbody tr')].filter((tr) => tr.cells[4].classList.contains('tone-warning')).map((tr) => [tr.cells[0].textContent, tr.cells[4].textContent]),
+  }));
+  assert.deepEqual(card, { recognition: 'recognition tone-warning', contested: [[name, 'complete, contested in the merge']] });
+  const row = await tab.$eval('[data-row-file="b1-merged.d88"]', (tr) => [tr.className, tr.cells[3].textContent, tr.cells[4].textContent]);
+  assert.deepEqual(row, ['tone-warning', '12 of 12 files complete, 1 contested in the merge', 'needs mending']);
+});
+
 test('a folder chosen: files named alike show their folder paths wherever their names show, the CSV too', async () => {
   const tab = await openPage({ width: 1280, height: 900 });
   const folder = await tab.$('#folder');

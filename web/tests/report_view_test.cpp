@@ -314,6 +314,27 @@ TEST(ReportView, TellsAnImageTheFileCutsShort) {
                                          std::to_string(size) + " bytes in the file");
 }
 
+TEST(ReportView, AFileWithASectorItsMergeSettledOnATieIsNoWholeFile) {
+  const FileReport report = reportOf(buildFile({standardDisk('B')}));
+  const CutEntry& first = report.images[0].files[0].cut.entry;
+  const ReportView view =
+      reportView("m.d88", report, Language::English, {{0, first.track, first.sector}});
+  const ImageView& image = view.images[0];
+  EXPECT_EQ(image.files[0].state, "complete, contested in the merge");
+  EXPECT_EQ(image.files[0].tone, Tone::Warning);
+  EXPECT_EQ(image.files[1].tone, Tone::Good);
+  EXPECT_EQ(image.counts, "12 of 12 files complete, 1 contested in the merge");
+  EXPECT_EQ(image.wholeFiles, 11);
+  EXPECT_EQ(image.tone, Tone::Warning);
+  // A tie in a sector of no file, or in another image, leaves the files whole.
+  for (const ContestedSectors& elsewhere :
+       {ContestedSectors{{0, 0, 16}}, ContestedSectors{{1, first.track, first.sector}}}) {
+    const ImageView whole = reportView("m.d88", report, Language::English, elsewhere).images[0];
+    EXPECT_EQ(whole.counts, "12 of 12 files complete");
+    EXPECT_EQ(whole.tone, Tone::Good);
+  }
+}
+
 TEST(ReportView, SpeaksTheLanguageAsked) {
   const Bytes notes = {'n', 'o', 't', 'e', 's', '\n'};
   const ReportView view = reportView("f.d88", reportOf(notes), Language::Japanese);
