@@ -23,6 +23,9 @@ std::string settlementText(const MergedRecord& record, const std::vector<std::st
 std::string reportLineText(const MergedImage& image, const ReportLine& line,
                            const std::vector<std::string>& names, Language language);
 
+// "  track 5: 44 records past the 256 a track holds are not kept\n".
+std::string notKeptLine(const RecordsNotKept& notKept, Language language);
+
 // The report of a merged image: its summary line, its report lines, and the
 // brief verdict of what d88cut would cut from it, indented:
 // "  Disk B: 12 of 12 files complete\n".

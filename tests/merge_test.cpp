@@ -13,6 +13,7 @@
 #include "merge/merge_checks.h"
 #include "merge/merge_run.h"
 #include "tool_runner.h"
+#include "web/merge_view.h"
 
 using namespace d88test;
 
@@ -347,6 +348,20 @@ TEST(Merge, SaysTheRecordsATrackCannotHold) {
     const std::string notKept =
         c.past > 0 ? "[{\"track\":5,\"records\":" + std::to_string(c.past) + "}]" : "[]";
     EXPECT_NE(json.out.find("\"records_not_kept\":" + notKept), std::string::npos) << json.out;
+
+    // The page's view of the same merge says it among the image's lines.
+    std::vector<D88Reader> readers(2);
+    MergeReport report;
+    report.dumps = {dir.file("a.d88"), dir.file("b.d88")};
+    for (std::size_t k = 0; k < readers.size(); ++k)
+      ASSERT_TRUE(readers[k].open(report.dumps[k].c_str()));
+    ASSERT_TRUE(mergeImages(
+        readers, [](const std::vector<unsigned char>&) {}, report));
+    const MergeView view = mergeView(report, Language::English);
+    ASSERT_EQ(view.images.size(), 1U);
+    EXPECT_EQ(view.images[0].lines,
+              *c.line != 0 ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    EXPECT_EQ(view.status, c.past > 0 ? 1 : 0);
   }
 }
 

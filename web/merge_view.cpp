@@ -96,6 +96,8 @@ MergeImageView imageView(const MergedImage& image, const Names& names, Language 
   view.summary = summaryParts(image, language);
   for (const ReportLine& line : image.lines)
     view.lines.push_back(reportLineText(image, line, names, language));
+  for (const RecordsNotKept& notKept : image.notKept)
+    view.lines.push_back(notKeptLine(notKept, language));
   view.verdict = "  " + briefVerdict(image.cuts, language) + "\n";
   addCells(view, image, names, language);
   return view;
