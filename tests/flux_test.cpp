@@ -1,9 +1,12 @@
 // Flux to sectors: the clock-recovering loop at the limits a real dump
-// reaches (speed, jitter, the bit rates and 360 rpm), the bit rate and
-// encoding found per track, and a track's revolutions combined into one copy
-// of each sector.
+// reaches (speed, jitter, a wandering speed, the bit rates and 360 rpm), and
+// the bit rate and encoding found per track. The revolutions combined are
+// the SCP tests'.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,6 @@
 #include "formats/codec/track_encoder.h"
 #include "formats/flux/flux_track.h"
 #include "formats/flux/pll.h"
-#include "formats/flux/revolution_vote.h"
 #include "formats/sector_disk.h"
 
 namespace {
