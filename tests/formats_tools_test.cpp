@@ -181,10 +181,9 @@ TEST(FormatsTools, AnOutThatCannotHoldTheDiskIsToldInTheRunsLanguageAndJsonInEng
   const RunOptions japanese{false, {}, "", {"LANG=ja_JP.UTF-8"}};
   const RunResult run = runD88merge({"--json", "-o", "out.hfe", "two.d88"}, dir.path(), japanese);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(
-      run.err,
-      "d88merge: out.hfe に書き込めません: HFE、IMD、ベタイメージに入るディスクは 1 枚だけで、"
-      "2 イメージは入りません\n");
+  EXPECT_EQ(run.err,
+            "d88merge: out.hfe に書き込めません: HFE、IMD、ベタイメージのファイルに入るディスクは"
+            " 1 枚だけで、イメージ 2 個は入りません\n");
   const std::string english = "an HFE, IMD or raw file holds one disk, not 2 images";
   EXPECT_EQ(run.out, "{\"error\":{\"kind\":\"cannot_write\",\"out\":\"out.hfe\",\"reason\":\"" +
                          english + "\",\"message\":\"cannot write out.hfe: " + english + "\"}}\n");
