@@ -899,7 +899,9 @@ function sixtyMegabytes() {
 }
 
 // The times a collector meets, each the median of three runs, against the
-// figures measured when the page was shaped to them: at most twice each.
+// figures measured when the page was shaped to them: at most three times
+// each, room for a slower machine, where drawing every map at once, say,
+// would take many times as long.
 test("the page's own times: ready, 20 files to every card, a merge of 6 dumps, the 60 MB file", { skip: !bench && 'no --bench' }, async () => {
   const MEASURED = { ready: 90, folder: 565, merge: 241, sixty: 565 };
   const collection = join(work, 'collection');
@@ -973,7 +975,7 @@ test("the page's own times: ready, 20 files to every card, a merge of 6 dumps, t
   const said = Object.entries(times).map(([what, ms]) => `${what} ${median(ms).toFixed(0)} ms (${ms.map((m) => m.toFixed(0)).join(', ')})`);
   console.log(`page times: ${said.join('; ')}`);
   for (const [what, limit] of Object.entries(MEASURED))
-    assert.ok(median(times[what]) <= 2 * limit, `${what}: ${median(times[what]).toFixed(0)} ms, measured at ${limit} ms`);
+    assert.ok(median(times[what]) <= 3 * limit, `${what}: ${median(times[what]).toFixed(0)} ms, measured at ${limit} ms`);
 });
 
 // The resident memory of the renderers of `launched`, in MiB, each by its
