@@ -102,6 +102,8 @@ TEST(Raw, ADiskThatDoesNotFitIsRefusedAtItsFirstMisfit) {
        "track 9 (C 4 H 1), R 3: a read error (status 0xB0)"},
       {changed([](ImageLayout& image) { image.tracks[0].sectors[0].density = 0x40; }),
        "track 0 (C 0 H 0), R 1: FM"},
+      {changed([](ImageLayout& image) { image.tracks[16].sectors[4].density = 0xAC; }),
+       "track 16 (C 8 H 0), R 5: density byte 0xAC"},
       {changed([](ImageLayout& image) { d88test::removeSector(image, 6, 16); }),
        "track 6 (C 3 H 0), R 16: missing"},
       {changed([](ImageLayout& image) { image.tracks.erase(7); }),

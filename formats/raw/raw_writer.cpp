@@ -23,6 +23,12 @@ std::string misfit(int track, const StoredSector* record, int r, const RawLayout
   if (record->data.size() != static_cast<std::size_t>(layout.sectorSize()))
     return fillIn(translate(language, "{0} bytes of data"), {std::to_string(record->data.size())});
   if (fields.flags.density == DENSITY_SINGLE) return translate(language, "FM");
+  // A raw image keeps no density: any other byte than double's would read back as double.
+  if (fields.flags.density != DENSITY_DOUBLE) {
+    char density[8];
+    std::snprintf(density, sizeof density, "0x%02X", static_cast<unsigned>(fields.flags.density));
+    return fillIn(translate(language, "density byte {0}"), {density});
+  }
   if (fields.flags.deleted != 0 || fields.flags.status == STATUS_DELETED_DATA)
     return translate(language, "a deleted mark");
   if (fields.flags.status != STATUS_NORMAL) {
