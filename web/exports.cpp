@@ -27,6 +27,7 @@ struct Reply {
   Inspection inspection;
   CutRun cut;
   MergeResult merge;
+  Conversion conversion;
   std::string view;
   std::string number;
   std::vector<Part> parts;
@@ -64,7 +65,8 @@ void addMergeWords(Reply* reply, Language language) {
 extern "C" {
 
 // Fields: json, text and, with `view`, view; the text and the view in the
-// language of the tag `lang` ("en", "ja").
+// language of the tag `lang` ("en", "ja"). For a file of another format that
+// cannot be read, error (d88info's standard error) in place of the view.
 // `merged`: the number of the kept merge whose file this is, or 0; its view
 // then tells the sectors that merge settled on a tie.
 Reply* d88_inspect(const char* name, std::size_t nameLength, const unsigned char* data,
@@ -83,14 +85,20 @@ Reply* d88_inspect(const char* name, std::size_t nameLength, const unsigned char
               languageOfTag(std::string_view(lang, langLength)), view != 0, contested);
   reply->add("json", reply->inspection.json);
   reply->add("text", reply->inspection.text);
+  if (!reply->inspection.error.empty()) {
+    reply->add("error", reply->inspection.error);
+    return reply;
+  }
   if (view != 0) reply->add("view", reply->inspection.view);
   return reply;
 }
 
-// Fields: stdout, stderr, then file_name and file_bytes for each file.
-Reply* d88_cut(const unsigned char* data, std::size_t size) {
+// Fields: stdout, stderr, then file_name and file_bytes for each file; the
+// file's name tells a raw image.
+Reply* d88_cut(const char* name, std::size_t nameLength, const unsigned char* data,
+               std::size_t size) {
   auto* reply = new Reply;
-  reply->cut = cut(data, size);
+  reply->cut = cut(std::string(name, nameLength), data, size);
   reply->status = reply->cut.status;
   reply->add("stdout", reply->cut.out);
   reply->add("stderr", reply->cut.err);
@@ -144,6 +152,28 @@ Reply* d88_merge_words(int number, const char* lang, std::size_t langLength) {
 
 // Lets kept merge `number` go.
 void d88_merge_forget(int number) { keptMerges.erase(number); }
+
+// d88merge -o OUT NAME with OUT in `format` (0 D88, 1 HFE, 2 IMD, 3 raw),
+// an HFE with --rpm 360 and --double-step when `rpm360` and `doubleStep`.
+// Fields: name, the name OUT is written under; error when d88merge prints
+// one, in the language of the tag `lang`; bytes when it writes OUT.
+Reply* d88_convert(const char* name, std::size_t nameLength, const unsigned char* data,
+                   std::size_t size, const char* out, std::size_t outLength, const char* lang,
+                   std::size_t langLength, int format, int rpm360, int doubleStep) {
+  auto* reply = new Reply;
+  WriteOptions options;
+  constexpr OutFormat FORMATS[] = {OutFormat::D88, OutFormat::Hfe, OutFormat::Imd, OutFormat::Raw};
+  options.format = format >= 0 && format < 4 ? FORMATS[format] : OutFormat::D88;
+  options.hfe.rpm360 = rpm360 != 0;
+  options.hfe.doubleStep = doubleStep != 0;
+  reply->conversion =
+      convert({std::string(name, nameLength), data, size}, std::string(out, outLength), options,
+              languageOfTag(std::string_view(lang, langLength)));
+  reply->add("name", reply->conversion.out);
+  if (!reply->conversion.error.empty()) reply->add("error", reply->conversion.error);
+  if (reply->conversion.written) reply->add("bytes", reply->conversion.bytes);
+  return reply;
+}
 
 int d88_reply_status(const Reply* reply) { return reply->status; }
 int d88_reply_parts(const Reply* reply) { return static_cast<int>(reply->parts.size()); }

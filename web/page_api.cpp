@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include "catalog/catalog.h"
+#include "catalog/system_words.h"
 #include "d88/d88_reader.h"
 #include "extract/image_loop.h"
 #include "extract/staging_buffer.h"
+#include "formats/disk_file.h"
+#include "formats/raw/raw_layout.h"
 #include "merge/dump_refusals.h"
 #include "merge/merge_run.h"
 #include "merge/merge_text.h"
@@ -18,20 +22,33 @@ Inspection inspect(const std::string& name, const unsigned char* data, std::size
                    const ReportScope& scope, Language language, bool view,
                    const ContestedSectors& contested) {
   D88Reader reader;
-  reader.openMemory(data, size);
+  DiskFile file;
+  openDiskBytes(data, size, name, reader, file);
+  Inspection inspection;
+  if (!file.failure.empty()) {
+    // As d88info says it of a file of another format that it cannot read.
+    inspection.json = jsonError(name, fillIn("cannot open {0}: {1}", {name, file.failure}));
+    inspection.error = "d88info: " +
+                       fillIn(translate(language, "cannot open {0}: {1}"),
+                              {name, reasonIn(language, file.failure)}) +
+                       "\n";
+    return inspection;
+  }
   // One report for all three: the JSON and the text render only what
   // `scope` asks of it.
-  const FileReport report = reportFile(reader, view ? ReportScope{true, true} : scope);
-  Inspection inspection;
+  FileReport report = reportFile(reader, view ? ReportScope{true, true} : scope);
+  report.format = file.format;
+  report.formatLabel = file.label;
   inspection.json = jsonReport(name, report, scope);
   inspection.text = textReport(report, scope, language);
   if (view) inspection.view = viewJson(reportView(name, report, language, contested));
   return inspection;
 }
 
-CutRun cut(const unsigned char* data, std::size_t size) {
+CutRun cut(const std::string& name, const unsigned char* data, std::size_t size) {
   D88Reader reader;
-  reader.openMemory(data, size);
+  DiskFile file;
+  openDiskBytes(data, size, name, reader, file);
   // A run of its own: d88cut's buffer starts all zero.
   const auto buffer = std::make_unique<unsigned char[]>(STAGING_BUFFER_SIZE);
   MemoryOutput output;
@@ -57,12 +74,17 @@ void renderMerge(MergeResult& run, Language language) {
 
 MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Language language) {
   std::vector<D88Reader> readers(dumps.size());
+  std::vector<DiskFile> files(dumps.size());  // what a dump of another format reads as
   MergeReport report;
-  for (std::size_t k = 0; k < dumps.size(); ++k) {
-    readers[k].openMemory(dumps[k].data, dumps[k].size);
-    report.dumps.push_back(dumps[k].name);
-  }
+  for (std::size_t k = 0; k < dumps.size(); ++k) report.dumps.push_back(dumps[k].name);
   report.out = out;
+  for (std::size_t k = 0; k < dumps.size() && !report.refused; ++k) {
+    openDiskBytes(dumps[k].data, dumps[k].size, dumps[k].name, readers[k], files[k]);
+    if (files[k].failure.empty()) continue;
+    report.refused = true;
+    report.refusal = refusalOf(RefusalKind::CannotOpen, dumps[k].name);
+    report.refusal.reason = files[k].failure;
+  }
   // The page's files have names alone, which tell them apart.
   const SameFileTest sameName = [](const std::string& one, const std::string& other) {
     return one == other;
@@ -71,14 +93,56 @@ MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Langua
   const auto write = [&](const std::vector<unsigned char>& bytes) {
     run.bytes.insert(run.bytes.end(), bytes.begin(), bytes.end());
   };
-  if (!canMerge(report.dumps, readers, sameName, &out, nullptr, report.refusal))
-    report.refused = true;
-  else if (mergeImages(readers, write, report))
-    report.wrote = true;
+  if (!report.refused) {
+    if (!canMerge(report.dumps, readers, sameName, &out, nullptr, report.refusal))
+      report.refused = true;
+    else if (mergeImages(readers, write, report))
+      report.wrote = true;
+  }
   run.status = report.status();
   run.model = std::move(report);
   if (run.model.refused) run.bytes.clear();
   run.written = !run.model.refused;
   renderMerge(run, language);
   return run;
+}
+
+Conversion convert(const Dump& dump, const std::string& out, const WriteOptions& write,
+                   Language language) {
+  Conversion conversion;
+  conversion.out = out;
+  WriteOptions options = write;
+  // A raw image is named by its disk's layout, as a user names it.
+  if (options.format == OutFormat::Raw) {
+    D88Reader reader;
+    DiskFile file;
+    openDiskBytes(dump.data, dump.size, dump.name, reader, file);
+    const RawLayout* layout = reader.imageCount() > 0 && reader.selectImage(0)
+                                  ? rawLayoutOfMedia(reader.mediaType())
+                                  : nullptr;
+    const std::size_t dot = out.find_last_of('.');
+    if (layout != nullptr) conversion.out = out.substr(0, dot) + layout->extension;
+  }
+  options.outName = conversion.out;
+  options.comment = std::string("d88merge ") + D88CUT_VERSION;
+  // OUT is a file of its own: it is never the dump, whatever its name.
+  MergeResult run = merge({dump}, "", language);
+  if (!run.written) {
+    conversion.error = run.error;
+    return conversion;
+  }
+  std::string reason;
+  if (!writeDisk(run.bytes, options, language, conversion.bytes, reason)) {
+    // As d88merge tells it: the reason in English, shown in `language`.
+    std::string english;
+    static_cast<void>(writeDisk(run.bytes, options, Language::English, conversion.bytes, english));
+    conversion.bytes.clear();
+    MergeRefusal refusal = refusalOf(RefusalKind::CannotWrite, conversion.out);
+    refusal.reason = english;
+    refusal.shownReason = reason;
+    conversion.error = errorLine(refusalText(refusal, language));
+    return conversion;
+  }
+  conversion.written = true;
+  return conversion;
 }

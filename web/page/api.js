@@ -1,6 +1,7 @@
 // window.d88cut: the page's interface, on which its UI is built. Each call
 // takes {name, bytes} objects (bytes a Uint8Array) and returns a Promise.
 /* global WORKER_SOURCE, D88CUT_VERSION */
+import { stem } from './dom.js';
 import { LANGUAGES, catalogMessage, wordedError } from './words.js';
 
 const workerUrl = URL.createObjectURL(new Blob([WORKER_SOURCE], { type: 'text/javascript' }));
@@ -115,6 +116,14 @@ export function mergedName(firstName) {
   return `${dot > 0 ? firstName.slice(0, dot) : firstName}-merged.d88`;
 }
 
+// The formats a disk is written in, as d88merge's --format names them.
+export const FORMATS = ['d88', 'hfe', 'imd', 'raw'];
+
+function checkFormat(format) {
+  if (!FORMATS.includes(format)) throw new TypeError(`format is one of ${FORMATS.map((f) => `'${f}'`).join(', ')}`);
+  return format;
+}
+
 export const d88cut = {
   version: D88CUT_VERSION,
   ready: startWorker(),
@@ -122,7 +131,8 @@ export const d88cut = {
   // [--tracks] [--map] print for the file, line feeds included; the text in
   // `lang` ('en' or 'ja', as under LANG=ja_JP.UTF-8), the JSON in none. With
   // `view`, also `view`: the report's words as the page lays them out, in
-  // `lang` too.
+  // `lang` too. A file of another format than D88 that cannot be read has
+  // `error` instead, what d88info prints on standard error, in `lang`.
   async inspect(file, options = {}) {
     return inspectRun(file, options, 0);
   },
@@ -138,6 +148,24 @@ export const d88cut = {
     const { status, report, error, bytes } = await keptMerge(files, { lang, keep: false });
     return { status, report, error, bytes };
   },
+  // {name, bytes, error}: the file as d88merge -o OUT FILE writes it, OUT
+  // named STEM.d88, STEM.hfe, STEM.imd or, for raw, STEM.2d, .2dd or .2hd
+  // by its disk's media type; an HFE with --rpm 360 when rpm is 360 and
+  // with --double-step when doubleStep. Where d88merge writes nothing, bytes
+  // is null and error its error, in `lang`; else error is null.
+  async convert(file, { format = 'hfe', rpm = 300, doubleStep = false, lang = 'en' } = {}) {
+    const one = checkFile(file);
+    if (rpm !== 300 && rpm !== 360) throw new TypeError('rpm is 300 or 360');
+    const result = await run('convert', {
+      file: one,
+      out: `${stem(one.name)}.${checkFormat(format)}`,
+      format,
+      rpm360: rpm === 360,
+      doubleStep: !!doubleStep,
+      lang: checkLanguage(lang),
+    });
+    return { name: result.name, bytes: result.bytes, error: result.error };
+  },
 };
 
 async function inspectRun(file, { tracks = false, map = false, view = false, lang = 'en' }, merged) {
@@ -150,7 +178,8 @@ async function inspectRun(file, { tracks = false, map = false, view = false, lan
     merged,
   });
   const inspection = { json: utf8.decode(result.json), text: utf8.decode(result.text) };
-  if (result.view) inspection.view = JSON.parse(utf8.decode(result.view));
+  if (result.error) inspection.error = utf8.decode(result.error);
+  else if (result.view) inspection.view = JSON.parse(utf8.decode(result.view));
   return inspection;
 }
 

@@ -3,6 +3,7 @@
 // zip with d88cut's warnings beside the button, and d88info's text report on
 // demand. Every word about the file is the module's, from inspect's view.
 import { zipSync } from 'fflate';
+import { convertPart } from './convert_part.js';
 import { download, element, stem } from './dom.js';
 import { sectorMap } from './sector_map.js';
 import { textPart } from './text_report.js';
@@ -119,6 +120,7 @@ export function fileCard(file, inspection, run, lang, merge = null) {
   card.addEventListener('toggle', sync, true);
   queueMicrotask(sync);
   if (view.trailing) card.append(element('p', {}, [view.trailing]));
-  card.append(cutPart(file, view, run, lang), textPart(inspection.text, file.name, lang));
+  const format = JSON.parse(inspection.json).format ?? '';
+  card.append(cutPart(file, view, run, lang), convertPart(file, format, lang), textPart(inspection.text, file.name, lang));
   return card;
 }

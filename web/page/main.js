@@ -170,6 +170,11 @@ async function show(entry) {
       await show(entry);
       return;
     }
+    // A file of another format that cannot be read says why, as d88info does.
+    if (inspection.error) {
+      place(entry, failedCard(shown, inspection.error.trimEnd()));
+      return;
+    }
     entry.view = inspection.view;
     entry.line = inspection.view.summary;
     place(entry, fileCard(shown, inspection, entry.run, lang, entry.merged?.view ?? null));

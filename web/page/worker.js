@@ -60,7 +60,7 @@ const jobs = {
         module._d88_inspect(nameAt, name.length, bytesAt, file.bytes.length, tracks, map, view, tagAt, tag.length, merged),
       );
       // Decoded by the page, so that the text crosses over as bytes, moved and not copied.
-      return { json: fields.json[0], text: fields.text[0], view: fields.view?.[0] };
+      return { json: fields.json[0], text: fields.text[0], view: fields.view?.[0], error: fields.error?.[0] };
     } finally {
       module._free(tagAt);
       module._free(bytesAt);
@@ -68,14 +68,17 @@ const jobs = {
     }
   },
   cut(module, { file }) {
+    const name = utf8.encode(file.name);
+    const nameAt = place(module, name);
     const bytesAt = place(module, file.bytes);
     try {
-      const { status, fields } = takeReply(module, module._d88_cut(bytesAt, file.bytes.length));
+      const { status, fields } = takeReply(module, module._d88_cut(nameAt, name.length, bytesAt, file.bytes.length));
       const names = fields.file_name ?? [];
       const files = names.map((name, k) => ({ name: text.decode(name), bytes: fields.file_bytes[k] }));
       return { stdout: fields.stdout[0], stderr: fields.stderr[0], status, files };
     } finally {
       module._free(bytesAt);
+      module._free(nameAt);
     }
   },
   // d88merge -o OUT on `files`; the module keeps the merge under the number
@@ -120,6 +123,32 @@ const jobs = {
   forgetMerge(module, { merge }) {
     module._d88_merge_forget(merge);
     return null;
+  },
+  // d88merge -o OUT FILE, OUT in `format` ('d88', 'hfe', 'imd', 'raw'); the
+  // name OUT was written under comes back as `name`.
+  convert(module, { file, out, format, rpm360, doubleStep, lang }) {
+    const placed = [];
+    try {
+      const [name, outName, tag] = [file.name, out, lang].map((words) => utf8.encode(words));
+      const [nameAt, bytesAt, outAt, tagAt] = [name, file.bytes, outName, tag].map((bytes) => {
+        const address = place(module, bytes);
+        placed.push(address);
+        return address;
+      });
+      const formatCode = ['d88', 'hfe', 'imd', 'raw'].indexOf(format);
+      const { fields } = takeReply(
+        module,
+        module._d88_convert(nameAt, name.length, bytesAt, file.bytes.length, outAt, outName.length, tagAt, tag.length,
+          formatCode, rpm360 ? 1 : 0, doubleStep ? 1 : 0),
+      );
+      return {
+        name: text.decode(fields.name[0]),
+        error: fields.error ? text.decode(fields.error[0]) : null,
+        bytes: fields.bytes?.[0] ?? null,
+      };
+    } finally {
+      for (const address of placed) module._free(address);
+    }
   },
 };
 

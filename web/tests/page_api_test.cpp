@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 
 #include "d88_writer.h"
+#include "formats/imd/imd_writer.h"
+#include "formats/raw/raw_writer.h"
+#include "sector_disk_fixtures.h"
 #include "tool_runner.h"
 #include "web/page_api.h"
 
@@ -30,8 +34,43 @@ struct Fixture {
   Bytes bytes;
 };
 
+// A disk in another format than D88, as `write` writes it.
+template <typename Write>
+Bytes formatted(const ImageLayout& disk, Write write) {
+  Bytes bytes;
+  std::string reason;
+  if (!write(diskOf(disk), bytes, reason)) ADD_FAILURE() << reason;
+  return bytes;
+}
+
+Bytes imdOf(const ImageLayout& disk) {
+  return formatted(disk, [](const SectorDisk& d, Bytes& out, std::string& reason) {
+    return writeImd(d, "fixture", std::tm{}, Language::English, out, reason);
+  });
+}
+
+Bytes rawOf(const ImageLayout& disk) {
+  return formatted(disk, [](const SectorDisk& d, Bytes& out, std::string& reason) {
+    return writeRaw(d, Language::English, out, reason);
+  });
+}
+
+// An IMD file cut short inside its first track.
+Bytes brokenImd() {
+  Bytes bytes = imdOf(standardDisk('B'));
+  bytes.resize(200);
+  return bytes;
+}
+
 std::vector<Fixture> fixtures() {
   return {
+      {"a1.imd", imdOf([] {
+         ImageLayout disk = damagedDiskA(false);
+         findSector(disk, 10, 12)->data.resize(256);  // IMD holds whole sectors alone
+         return disk;
+       }())},
+      {"b.2d", rawOf(standardDisk('B'))},
+      {"bad.imd", brokenImd()},
       {"a1.d88", buildFile({damagedDiskA(false)})},
       {"a2.d88", buildFile({damagedDiskA(true)})},
       {"same.d88", buildFile({damagedDiskA(false)})},
@@ -82,10 +121,12 @@ TEST_F(PageApi, InspectIsWhatD88infoPrints) {
       const Inspection inspection = inspect(fixture.name, fixture.bytes.data(),
                                             fixture.bytes.size(), scope, Language::English);
       EXPECT_EQ(inspection.text, text.out);
+      EXPECT_EQ(inspection.error, text.err);
       EXPECT_EQ(inspection.json, json.out);
       const Inspection inJapanese = inspect(fixture.name, fixture.bytes.data(),
                                             fixture.bytes.size(), scope, Language::Japanese);
       EXPECT_EQ(inJapanese.text, japanese.out);
+      EXPECT_EQ(inJapanese.error, japanese.err);
       EXPECT_EQ(inJapanese.json, json.out);
     }
   }
@@ -96,7 +137,7 @@ TEST_F(PageApi, CutIsWhatD88cutPrintsAndWrites) {
     SCOPED_TRACE(fixture.name);
     ScratchDir folder;
     const RunResult run = runD88cut({dir_.file(fixture.name)}, folder.path());
-    const CutRun page = cut(fixture.bytes.data(), fixture.bytes.size());
+    const CutRun page = cut(fixture.name, fixture.bytes.data(), fixture.bytes.size());
     EXPECT_EQ(page.out, run.out);
     EXPECT_EQ(page.err, run.err);
     EXPECT_EQ(page.status, run.status);
@@ -121,6 +162,9 @@ TEST_F(PageApi, MergeIsWhatD88mergePrintsAndWrites) {
       {"a1.d88", "a1.d88"},              // given twice
       {"notes.txt", "a1.d88"},           // no images
       {"a1.d88", "out.d88"},             // the merged file's own name
+      {"a2.d88", "a1.imd"},              // of two formats
+      {"b.2d"},                          // a raw image
+      {"a1.d88", "bad.imd"},             // a file of another format that cannot be read
   };
   ASSERT_TRUE(writeFile(dir_.file("out.d88"), file("a2.d88").bytes));
   files_.push_back({"out.d88", file("a2.d88").bytes});
@@ -155,6 +199,66 @@ TEST_F(PageApi, MergeIsWhatD88mergePrintsAndWrites) {
     EXPECT_EQ(page.written, wrote);
     if (wrote) {
       EXPECT_EQ(page.bytes, readFileBytes(folder.file("out.d88")));
+    }
+  }
+}
+
+// An IMD file past its first line, which dates it.
+Bytes undated(const Bytes& imd) {
+  const auto end = std::find(imd.begin(), imd.end(), '\n');
+  return Bytes(end == imd.end() ? end : end + 1, imd.end());
+}
+
+TEST_F(PageApi, ConvertIsWhatD88mergeWrites) {
+  const struct {
+    const char* dump;
+    OutFormat format;
+    bool rpm360, doubleStep;
+    const char* out;  // the name OUT is written under
+    std::vector<std::string> options;
+  } cases[] = {
+      {"a1.d88", OutFormat::D88, false, false, "a1.d88", {}},
+      {"a1.d88", OutFormat::Hfe, false, false, "a1.hfe", {}},
+      {"b.d88", OutFormat::Hfe, true, true, "b.hfe", {"--rpm", "360", "--double-step"}},
+      {"a1.d88", OutFormat::Imd, false, false, "a1.imd", {}},
+      {"b.d88", OutFormat::Raw, false, false, "b.2d", {}},
+      {"a1.imd", OutFormat::Raw, false, false, "a1.2d", {}},       // a read error: refused
+      {"four.d88", OutFormat::Hfe, false, false, "four.hfe", {}},  // five images: refused
+      {"b.2d", OutFormat::D88, false, false, "b.d88", {}},
+      {"bad.imd", OutFormat::Hfe, false, false, "bad.hfe", {}},  // cannot be read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.dump) + " -> " + c.out);
+    WriteOptions options;
+    options.format = c.format;
+    options.hfe.rpm360 = c.rpm360;
+    options.hfe.doubleStep = c.doubleStep;
+    // The page asks for STEM.raw, and names a raw image by its disk.
+    const std::string asked =
+        c.format == OutFormat::Raw
+            ? std::string(c.out).substr(0, std::string(c.out).find('.')) + ".raw"
+            : c.out;
+    const Dump dump{c.dump, file(c.dump).bytes.data(), file(c.dump).bytes.size()};
+    for (const Language language : {Language::English, Language::Japanese}) {
+      // The dump beside OUT, as a user names it, unless OUT has its name.
+      ScratchDir folder;
+      const bool beside = std::string(c.dump) != c.out;
+      if (beside) {
+        ASSERT_TRUE(writeFile(folder.file(c.dump), file(c.dump).bytes));
+      }
+      std::vector<std::string> args = c.options;
+      args.insert(args.end(), {"-o", c.out, beside ? std::string(c.dump) : dir_.file(c.dump)});
+      const RunResult run = runD88merge(args, folder.path(),
+                                        language == Language::Japanese ? JAPANESE : RunOptions{});
+      const Conversion page = convert(dump, asked, options, language);
+      EXPECT_EQ(page.out, c.out);
+      EXPECT_EQ(page.error, run.err);
+      const bool wrote = std::ifstream(folder.file(c.out)).good();
+      EXPECT_EQ(page.written, wrote);
+      if (!wrote) continue;
+      const Bytes written = readFileBytes(folder.file(c.out));
+      EXPECT_EQ(c.format == OutFormat::Imd ? undated(page.bytes) : page.bytes,
+                c.format == OutFormat::Imd ? undated(written) : written);
     }
   }
 }

@@ -419,6 +419,7 @@ test("merging the Disk A group as it stands gives d88merge's report and file, an
     assertSameBytes(Buffer.from(text, 'utf8'), native('d88info', ['--tracks', '--map', 'a1-merged.d88'], inputs).stdout,
       "the merged file's card reports on d88merge's file");
     assert.equal(await page.$eval('#status', (s) => s.textContent), 'a1-merged.d88 is ready: its card is below the group.');
+    assert.notEqual(await page.$(`${card} [data-action="download-hfe"]`), null, 'the merged disk has its HFE for a Gotek');
     assert.deepEqual((await groupDumps('Disk A')).map(([name]) => name), ['a1.d88', 'a2.d88', 'twice.d88'],
       'the merged file is no dump of the group');
   } finally {
@@ -1661,7 +1662,7 @@ function englishWords(text, fileNames) {
     .replace(/^ {4}C +\d+ .*$/gm, ' ')
     .replace(/"[^"\n]*"/g, ' ')
     .replace(/\[[^\]\n]*\]/g, ' ')
-    .replace(/\b(?:Disk [ABC]|Utility Vol\.1|d88cut|d88info|d88merge|D88|English|0x[0-9A-F]+|MUS\d+|DRIVER|GiB|CRC|CSV|MFM|FM|ID)\b/g, ' ');
+    .replace(/\b(?:Disk [ABC]|Utility Vol\.1|d88cut|d88info|d88merge|D88|HFE|Gotek|rpm|English|0x[0-9A-F]+|MUS\d+|DRIVER|GiB|CRC|CSV|MFM|FM|ID)\b/g, ' ');
   return [...new Set(rest.match(/[A-Za-z]{2,}/g) ?? [])];
 }
 
@@ -1765,4 +1766,122 @@ test('no request, no breach of the page\'s policy, no script error', async () =>
       assert.deepEqual(await tab.evaluate(() => window.policyViolations), [], "nothing broke the page's Content-Security-Policy");
   assert.deepEqual(requests, [], 'the page made no network request');
   assert.deepEqual(errors, [], 'no script error');
+});
+
+// An IMD file without its first line, the header that dates it.
+const undated = (bytes) => Buffer.from(bytes).subarray(Buffer.from(bytes).indexOf('\r\n') + 2);
+
+// `name` (in `inputs`) as d88merge -o OUT writes it, OUT named as the page
+// names it, in a folder of its own; `options` are d88merge's.
+function nativeConvert(name, out, options = []) {
+  const folder = mkdtempSync(join(work, 'convert-'));
+  const run = native('d88merge', [...options, '-o', out, resolve(inputs, name)], folder);
+  const path = join(folder, out);
+  return { ...run, bytes: existsSync(path) ? readFileSync(path) : null };
+}
+
+const convertInPage = (tab, name, options) =>
+  tab.evaluate(
+    async (name, base64, options) => {
+      const file = { name, bytes: Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)) };
+      const result = await window.d88cut.convert(file, options);
+      return { name: result.name, bytes: result.bytes && Array.from(result.bytes), error: result.error };
+    },
+    name,
+    readFileSync(join(inputs, name)).toString('base64'),
+    options,
+  );
+
+test("disks of every format read as the tools read them, and convert and the card's buttons write what d88merge -o writes", async (t) => {
+  const made = [['b1.d88', 'fmt-b.hfe'], ['b1.d88', 'fmt-b.imd'], ['b1.d88', 'fmt-b.2d'], ['a2.d88', 'fmt-a.hfe']];
+  for (const [from, to] of made) {
+    native('d88merge', ['-o', to, from], inputs);
+    assert.ok(existsSync(join(inputs, to)), `d88merge -o ${to} ${from} writes it`);
+  }
+  // An IMD file cut short inside a track, which d88info cannot read.
+  writeFileSync(join(inputs, 'fmt-bad.imd'), readFileSync(join(inputs, 'fmt-b.imd')).subarray(0, 200));
+  const names = [...made.map(([, to]) => to), 'fmt-bad.imd'];
+  const tab = await openPage();
+  try {
+    await (await tab.$('input[type=file]')).uploadFile(...[...names, 'b1.d88'].map((name) => join(inputs, name)));
+    await t.test('fmt-bad.imd: the card says why, as d88info does', async () => {
+      const error = native('d88info', ['fmt-bad.imd'], inputs).stderr.toString();
+      assert.match(error, /^d88info: cannot open fmt-bad\.imd: /);
+      const card = '[data-file="fmt-bad.imd"]';
+      await tab.waitForSelector(`${card} .error`);
+      assert.equal(await tab.$eval(`${card} .error`, (p) => p.textContent), error.trimEnd());
+    });
+    for (const name of names.filter((n) => n !== 'fmt-bad.imd')) {
+      await t.test(`${name}: card, inspect and cut`, async () => {
+        const card = `[data-file="${name}"]`;
+        await tab.waitForSelector(`${card} [data-action="text"]`);
+        const inPage = await tab.evaluate(
+          async (name, base64) => {
+            const file = { name, bytes: Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)) };
+            const inspected = await window.d88cut.inspect(file, { tracks: true, map: true });
+            const cut = await window.d88cut.cut(file);
+            return { ...inspected, stdout: Array.from(cut.stdout), files: cut.files.map((f) => [f.name, Array.from(f.bytes)]) };
+          },
+          name,
+          readFileSync(join(inputs, name)).toString('base64'),
+        );
+        const text = native('d88info', ['--tracks', '--map', name], inputs).stdout;
+        assert.match(text.toString(), /^format: (HFE v1|IMD 1\.17|raw 2D)\n/, 'd88info names the format');
+        assertSameBytes(Buffer.from(inPage.json, 'utf8'), native('d88info', ['--json', '--tracks', '--map', name], inputs).stdout, 'json');
+        assertSameBytes(Buffer.from(inPage.text, 'utf8'), text, 'text');
+        await tab.$eval(`${card} [data-action="text"]`, (button) => button.click());
+        assertSameBytes(Buffer.from(await tab.$eval(`${card} .text-report`, (pre) => pre.textContent), 'utf8'), text, 'the card shows it');
+        const cut = nativeCut(name);
+        assertSameBytes(inPage.stdout, cut.stdout, "d88cut's standard output");
+        assert.deepEqual(inPage.files.map(([f]) => f).sort(), Object.keys(cut.files).sort(), "d88cut's files");
+        for (const [f, bytes] of inPage.files) assertSameBytes(bytes, cut.files[f], f);
+      });
+    }
+
+    await t.test('window.d88cut.convert', async () => {
+      const cases = [
+        ['b1.d88', { format: 'd88' }, 'b1.d88', []],
+        ['b1.d88', { format: 'hfe' }, 'b1.hfe', []],
+        ['b1.d88', { format: 'hfe', rpm: 360 }, 'b1.hfe', ['--rpm', '360']],
+        ['b1.d88', { format: 'hfe', rpm: 360, doubleStep: true }, 'b1.hfe', ['--rpm', '360', '--double-step']],
+        ['a1.d88', { format: 'imd' }, 'a1.imd', []],
+        ['b1.d88', { format: 'raw' }, 'b1.2d', []],
+        ['a1.d88', { format: 'raw' }, 'a1.2d', []],  // a read error: no raw image
+        ['fmt-a.hfe', { format: 'imd' }, 'fmt-a.imd', []],
+        ['fmt-b.2d', { format: 'd88' }, 'fmt-b.d88', []],
+        ['twice.d88', { format: 'hfe' }, 'twice.hfe', []],  // two images: no HFE
+      ];
+      for (const [name, options, out, flags] of cases) {
+        const expected = nativeConvert(name, out, flags);
+        const got = await convertInPage(tab, name, options);
+        const about = `${name} as ${JSON.stringify(options)}`;
+        assert.equal(got.name, out, about);
+        assert.equal(got.error, expected.bytes === null ? expected.stderr.toString() : null, `${about}: the error`);
+        assert.equal(got.bytes === null, expected.bytes === null, `${about}: written or not`);
+        if (got.bytes === null) continue;
+        const imd = options.format === 'imd';
+        assertSameBytes(imd ? undated(got.bytes) : got.bytes, imd ? undated(expected.bytes) : expected.bytes, `${about}: the bytes`);
+      }
+      await assert.rejects(convertInPage(tab, 'b1.d88', { format: 'scp' }), /format is one of/);
+    });
+
+    await t.test("a card's HFE for a Gotek, with its choices, and the D88 of another format", async () => {
+      const card = '[data-file="fmt-b.imd"]';
+      await tab.$eval(`${card} [data-option="rpm360"]`, (box) => box.click());
+      await tab.$eval(`${card} [data-option="double-step"]`, (box) => box.click());
+      await tab.$eval(`${card} [data-action="download-hfe"]`, (button) => button.click());
+      const hfe = await downloaded('fmt-b.hfe');
+      assert.notEqual(hfe, null, 'the HFE is downloaded');
+      assertSameBytes(hfe, nativeConvert('fmt-b.imd', 'fmt-b.hfe', ['--rpm', '360', '--double-step']).bytes, 'd88merge --rpm 360 --double-step');
+      await tab.$eval(`${card} [data-action="download-d88"]`, (button) => button.click());
+      const d88 = await downloaded('fmt-b.d88');
+      assert.notEqual(d88, null, 'the D88 is downloaded');
+      assertSameBytes(d88, nativeConvert('fmt-b.imd', 'fmt-b.d88').bytes, 'd88merge -o fmt-b.d88');
+      await tab.waitForSelector('[data-file="b1.d88"] [data-action="download-hfe"]');
+      assert.equal(await tab.$('[data-file="b1.d88"] [data-action="download-d88"]'), null, 'a D88 file has no D88 download of itself');
+    });
+  } finally {
+    await tab.close();
+    for (const name of names) rmSync(join(inputs, name));
+  }
 });

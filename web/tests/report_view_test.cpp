@@ -101,7 +101,8 @@ TEST(ReportView, SaysWhatTheFileIsAndWhyNothingIsCut) {
     EXPECT_EQ(view.nothingToCut, c.nothingToCut);
     EXPECT_EQ(view.tone, c.tone);
     // d88cut itself, not the view's reasoning, says whether a file comes out.
-    EXPECT_EQ(view.nothingToCut.empty(), !cut(c.bytes.data(), c.bytes.size()).files.empty());
+    EXPECT_EQ(view.nothingToCut.empty(),
+              !cut("a.d88", c.bytes.data(), c.bytes.size()).files.empty());
   }
 }
 
