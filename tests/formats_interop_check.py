@@ -6,7 +6,10 @@ that D88 file. d88merge converts the file to D88 on its own (a merge of one
 dump), and the records of every track are compared in order: C, H, R, N,
 density, deleted mark, status and data; a raw image holds the data alone.
 Also checks the SHA-256 of every file, and that d88info names the format.
-A format the tools cannot read yet is skipped, and said to be.
+A format the tools cannot read yet is skipped, and said to be. And the other
+way: d88merge writes each raw image's D88 as that very raw image, and each IMD
+file's D88 as its tracks byte for byte (after the comment, which dates and
+names the writer).
 
 usage: formats_interop_check.py D88MERGE D88INFO FOLDER"""
 
@@ -84,6 +87,30 @@ def problems_of(entry, folder, merge, info):
     return problems, False
 
 
+def written_problems(entry, folder, merge):
+    """What differs when d88merge writes the entry's D88 in the entry's format
+    (raw and IMD, which lay a disk out one way alone)."""
+    if entry["format"] not in ("raw", "imd") or "reads_as" not in entry:
+        return []
+    with open(os.path.join(folder, entry["file"]), "rb") as f:
+        theirs = f.read()
+    with tempfile.TemporaryDirectory() as scratch:
+        out = os.path.join(scratch, "written" + os.path.splitext(entry["file"])[1])
+        run = subprocess.run([merge, "-o", out, os.path.join(folder, entry["reads_as"])],
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                             errors="replace")
+        if not os.path.exists(out):
+            return [f"d88merge -o {os.path.basename(out)} {entry['reads_as']} failed: "
+                    f"{run.stderr.strip()}"]
+        with open(out, "rb") as f:
+            ours = f.read()
+    if entry["format"] == "imd":
+        theirs, ours = theirs[theirs.find(b"\x1a") + 1:], ours[ours.find(b"\x1a") + 1:]
+    if ours != theirs:
+        return [f"d88merge writes {entry['reads_as']} as other bytes than {entry['file']}"]
+    return []
+
+
 def first_difference(want, have):
     for k, (a, b) in enumerate(zip(want, have)):
         if a != b:
@@ -103,6 +130,8 @@ def main():
     failed = False
     for entry in manifest["files"]:
         problems, skipped = problems_of(entry, folder, merge, info)
+        if not skipped:
+            problems += written_problems(entry, folder, merge)
         verdict = "FAIL" if problems else "skipped, format not read yet" if skipped else "ok"
         print(f"{entry['file']}: {verdict}")
         for problem in problems:
