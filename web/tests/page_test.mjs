@@ -1662,7 +1662,7 @@ function englishWords(text, fileNames) {
     .replace(/^ {4}C +\d+ .*$/gm, ' ')
     .replace(/"[^"\n]*"/g, ' ')
     .replace(/\[[^\]\n]*\]/g, ' ')
-    .replace(/\b(?:Disk [ABC]|Utility Vol\.1|d88cut|d88info|d88merge|D88|HFE|Gotek|rpm|English|0x[0-9A-F]+|MUS\d+|DRIVER|GiB|CRC|CSV|MFM|FM|ID)\b/g, ' ');
+    .replace(/\b(?:Disk [ABC]|Utility Vol\.1|d88cut|d88info|d88merge|D88|HFE|SCP|IMD|Gotek|rpm|English|0x[0-9A-F]+|MUS\d+|DRIVER|GiB|CRC|CSV|MFM|FM|ID)\b/g, ' ');
   return [...new Set(rest.match(/[A-Za-z]{2,}/g) ?? [])];
 }
 
