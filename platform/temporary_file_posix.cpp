@@ -57,13 +57,18 @@ mode_t creationMode(const struct stat* replaced) {
 // The replaced file's owner and group where this process may give them, as
 // `sed -i` keeps them, and its mode but the set-user and set-group bits.
 // Each is set only where the creation did not already give it.
+// A failed fchown leaves the file the process's own, as it was created: the
+// answer is there to be let go, which the C library's own marking of fchown
+// would not allow.
+bool giveOwner(int file, uid_t owner, gid_t group) { return fchown(file, owner, group) == 0; }
+
 void takePermissionsOf(int file, const struct stat& replaced, mode_t created) {
   const Creator& self = creator();
   const mode_t mode = keptMode(replaced);
   if (replaced.st_uid != self.owner)
-    static_cast<void>(fchown(file, replaced.st_uid, static_cast<gid_t>(-1)));
+    static_cast<void>(giveOwner(file, replaced.st_uid, static_cast<gid_t>(-1)));
   if (replaced.st_gid != self.group)
-    static_cast<void>(fchown(file, static_cast<uid_t>(-1), replaced.st_gid));
+    static_cast<void>(giveOwner(file, static_cast<uid_t>(-1), replaced.st_gid));
   // A mode that cannot be set leaves the file as private as it was created.
   if ((created & ~self.umask) != mode) static_cast<void>(fchmod(file, mode));
 }
