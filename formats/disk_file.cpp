@@ -38,7 +38,7 @@ bool readHfeFile(const unsigned char* data, std::size_t size, SectorDisk& disk, 
 }
 bool readScpFile(const unsigned char* data, std::size_t size, SectorDisk& disk, DiskFile& file,
                  std::string& reason) {
-  return readScp(data, size, disk, file.label, reason, &file.voted);
+  return readScp(data, size, disk, file.label, reason, &file.voted, &file.revolutions);
 }
 bool readImdFile(const unsigned char* data, std::size_t size, SectorDisk& disk, DiskFile& file,
                  std::string& reason) {
@@ -117,7 +117,7 @@ void openScpFile(D88Reader& reader, DiskFile& file) {
                          }};
   SectorDisk disk;
   std::string reason;
-  if (!readScp(source, disk, file.label, reason, &file.voted) ||
+  if (!readScp(source, disk, file.label, reason, &file.voted, &file.revolutions) ||
       !toD88Image(disk, file.image, reason)) {
     file.failure = reason;
     file.image.clear();

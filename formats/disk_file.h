@@ -24,6 +24,9 @@ struct DiskFile {
   // An SCP file's records that no revolution read whole and the vote made
   // good.
   std::vector<VotedRecord> voted;
+  // An SCP file's revolutions of each track, which a report words in its
+  // language; 0 for any other format.
+  int revolutions = 0;
   // The D88 image the reader reads for a file of another format; the reader
   // must not read it after this is gone.
   std::vector<unsigned char> image;

@@ -114,6 +114,7 @@ bool reportOpened(D88Reader& reader, const DiskFile& file, const std::string& pa
   FileReport report = reportFile(reader, args.report);
   report.format = file.format;
   report.formatLabel = file.label;
+  report.formatRevolutions = file.revolutions;
   markVotedRecords(report, file.voted);
   static_cast<void>(writeText(stdout, header + fileReport(report, path, args, language)));
   if (report.unreadableImage < 0) return true;

@@ -93,6 +93,7 @@ struct FileReport {
   // revolutions"); both empty for a D88 file.
   std::string format;
   std::string formatLabel;
+  int formatRevolutions = 0;  // an SCP file's, worded by the text in its language
   std::vector<ImageReport> images;
   std::uint64_t trailingBytes = 0;  // after the end of the last image; the whole file without one
   // An image whose header could not be read again when it was selected (the

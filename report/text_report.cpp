@@ -197,8 +197,16 @@ std::string textImage(const ImageReport& image, const ReportScope& scope, Langua
 
 std::string textReport(const FileReport& report, const ReportScope& scope, Language language) {
   std::string text;
-  if (!report.formatLabel.empty())
-    text = fillIn(translate(language, "format: {0}"), {report.formatLabel}) + "\n";
+  if (!report.formatLabel.empty()) {
+    const int revolutions = report.formatRevolutions;
+    const std::string label =
+        revolutions > 0
+            ? fillIn(translatePlural(language, "SCP, {0} revolution", "SCP, {0} revolutions",
+                                     static_cast<unsigned long long>(revolutions)),
+                     {std::to_string(revolutions)})
+            : report.formatLabel;
+    text = fillIn(translate(language, "format: {0}"), {label}) + "\n";
+  }
   if (report.images.empty() && report.unreadableImage < 0)
     return text + translate(language, "no images") + "\n";
   for (const ImageReport& image : report.images) text += textImage(image, scope, language);

@@ -248,6 +248,13 @@ TEST(Scp, TheToolsReadTheDiskAndShowWhatTheVoteMended) {
   ASSERT_NE(want.find(track2), std::string::npos) << want;
   want.insert(want.find(track2) + track2.size(), "[voted]");
   EXPECT_EQ(textScp.out, "format: SCP, 3 revolutions\n" + want);
+  // The format line in the reader's language, the revolutions counted in its words.
+  d88test::RunOptions japanese;
+  japanese.locale = {"LANG=ja_JP.UTF-8"};
+  const RunResult firstLine = runD88info({"disk.scp"}, dir.path(), japanese);
+  EXPECT_EQ(firstLine.out.substr(0, firstLine.out.find('\n')),
+            "\xE5\xBD\xA2\xE5\xBC\x8F: SCP (\xE5\x90\x84\xE3\x83\x88\xE3\x83\xA9\xE3\x83\x83"
+            "\xE3\x82\xAF 3 \xE5\x91\xA8)");  // 形式: SCP (各トラック 3 周)
 
   const RunResult jsonD88 = runD88info({"--json", "--tracks", "disk.d88"}, dir.path());
   const RunResult jsonScp = runD88info({"--json", "--tracks", "disk.scp"}, dir.path());

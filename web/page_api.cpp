@@ -39,6 +39,7 @@ Inspection inspect(const std::string& name, const unsigned char* data, std::size
   FileReport report = reportFile(reader, view ? ReportScope{true, true} : scope);
   report.format = file.format;
   report.formatLabel = file.label;
+  report.formatRevolutions = file.revolutions;
   inspection.json = jsonReport(name, report, scope);
   inspection.text = textReport(report, scope, language);
   if (view) inspection.view = viewJson(reportView(name, report, language, contested));

@@ -107,7 +107,7 @@ bool toSectorDisk(const DecodedDisk& decoded, SectorDisk& disk, std::vector<Vote
 }  // namespace
 
 bool readScp(const ScpSource& source, SectorDisk& disk, std::string& label, std::string& reason,
-             std::vector<VotedRecord>* voted) {
+             std::vector<VotedRecord>* voted, int* revolutions) {
   ScpContainer scp;
   if (!openScp(source, scp, reason)) return false;
   DecodedDisk decoded = decodeTracks(scp);
@@ -116,10 +116,11 @@ bool readScp(const ScpSource& source, SectorDisk& disk, std::string& label, std:
   if (!toSectorDisk(decoded, disk, voted, reason)) return false;
   label = "SCP, " + std::to_string(scp.revolutions) +
           (scp.revolutions == 1 ? " revolution" : " revolutions");
+  if (revolutions != nullptr) *revolutions = scp.revolutions;
   return true;
 }
 
 bool readScp(const unsigned char* data, std::size_t size, SectorDisk& disk, std::string& label,
-             std::string& reason, std::vector<VotedRecord>* voted) {
-  return readScp(memorySource(data, size), disk, label, reason, voted);
+             std::string& reason, std::vector<VotedRecord>* voted, int* revolutions) {
+  return readScp(memorySource(data, size), disk, label, reason, voted, revolutions);
 }

@@ -25,8 +25,9 @@ struct VotedRecord {
 // can read.
 [[nodiscard]] bool readScp(const unsigned char* data, std::size_t size, SectorDisk& disk,
                            std::string& label, std::string& reason,
-                           std::vector<VotedRecord>* voted = nullptr);
+                           std::vector<VotedRecord>* voted = nullptr, int* revolutions = nullptr);
 
 // The same, read from `source` a revolution at a time.
 [[nodiscard]] bool readScp(const ScpSource& source, SectorDisk& disk, std::string& label,
-                           std::string& reason, std::vector<VotedRecord>* voted = nullptr);
+                           std::string& reason, std::vector<VotedRecord>* voted = nullptr,
+                           int* revolutions = nullptr);
