@@ -4,7 +4,7 @@ each of its lines "#   = USE / NOT / NOT ..." (pairs of one line apart by
 ";") names the word to use and the words it replaces, and a replaced word
 must not appear in a translation of po/ja.po (the C library's own words,
 those of catalog/system_words.cpp, aside), in README.ja.md or in a page of
-man/ja/.
+man/ja/; a line "#   =po ..." holds for the translations alone.
 
 usage: glossary_check.py SOURCE_DIR"""
 
@@ -12,19 +12,20 @@ import re
 import sys
 from pathlib import Path
 
-PAIR_LINE = re.compile(r"^#   = (.+)$", re.M)
+PAIR_LINE = re.compile(r"^#   =(po)? (.+)$", re.M)
 SYSTEM_WORDS = "catalog/system_words.cpp"
 
 
 def pairs(glossary):
-    """[(use, [not, ...])] of the glossary's "=" lines."""
+    """[(use, [not, ...], catalog only)] of the glossary's "=" lines ("=po"
+    for a pair that holds in the catalog alone)."""
     found = []
-    for line in PAIR_LINE.findall(glossary):
+    for scope, line in PAIR_LINE.findall(glossary):
         for pair in line.split(";"):
             words = [word.strip() for word in pair.split(" / ")]
             if len(words) < 2 or not all(words):
                 raise SystemExit(f"po/ja.po: not a glossary pair: {pair.strip()!r}")
-            found.append((words[0], words[1:]))
+            found.append((words[0], words[1:], scope == "po"))
     return found
 
 
@@ -66,7 +67,9 @@ def check(source):
     problems = []
     for name, lines in documents(source):
         for number, text in lines:
-            for use, replaced in table:
+            for use, replaced, catalog_only in table:
+                if catalog_only and name != "po/ja.po":
+                    continue
                 for word in replaced:
                     if word in text:
                         problems.append(f"{name}:{number}: {word!r} where the glossary uses {use!r}")

@@ -14,6 +14,7 @@ import glossary_check  # noqa: E402
 PO = """# Glossary
 #   = 収録トラック / 存在するトラック
 #   = セクタ / セクター; ヘッダ / ヘッダー
+#   =po ( / （
 msgid ""
 msgstr ""
 "Content-Type: text/plain; charset=UTF-8\\n"
@@ -31,16 +32,17 @@ msgstr ""
 
 FILES = {
     "po/ja.po": PO,
-    "README.ja.md": "# d88cut\n\n収録トラックを表示する。\n",
+    "README.ja.md": "# d88cut\n\n収録トラック（トラックの番号）を表示する。\n",
     "man/ja/d88info.1.in": ".TH D88INFO 1\n.SH 説明\n各セクタを読む。\n",
 }
 
 # (what is wrong, file, text replaced, its replacement, the problem reported)
 FAULTS = [
-    ("a translation", "po/ja.po", '" {0}"', '" {0} 存在するトラック"', "po/ja.po:16: '存在するトラック'"),
-    ("a word of a pair after a ;", "po/ja.po", '"収録トラック:', '"ヘッダー:', "po/ja.po:15: 'ヘッダー'"),
+    ("a translation", "po/ja.po", '" {0}"', '" {0} 存在するトラック"', "po/ja.po:17: '存在するトラック'"),
+    ("a word of a pair after a ;", "po/ja.po", '"収録トラック:', '"ヘッダー:', "po/ja.po:16: 'ヘッダー'"),
     ("the README", "README.ja.md", "収録トラック", "存在するトラック", "README.ja.md:3: '存在するトラック'"),
     ("a man page", "man/ja/d88info.1.in", "各セクタ", "各セクター", "man/ja/d88info.1.in:3: 'セクター'"),
+    ("a pair of the catalog alone", "po/ja.po", '" {0}"', '" （{0}"', "po/ja.po:17: '（'"),
 ]
 
 
