@@ -44,11 +44,13 @@ bool sameKnownDisk(const std::vector<std::string>& names, std::vector<D88Reader>
   return false;
 }
 
+bool comparedEnough(const Agreement& agreement) { return agreement.compared >= MIN_COMPARED; }
+
 bool sectorsAgree(const ImageMerge& image, int index, const std::vector<std::string>& names,
                   MergeRefusal& refusal) {
   for (std::size_t k = 1; k < image.agreement.size(); ++k) {
     const Agreement& agreement = image.agreement[k];
-    if (agreement.compared >= MIN_COMPARED && agreement.agree * 2 < agreement.compared) {
+    if (comparedEnough(agreement) && agreement.agree * 2 < agreement.compared) {
       refusal = refusalOf(RefusalKind::SectorsDisagree, names[k], names[0], index);
       refusal.count = agreement.agree;
       refusal.otherCount = agreement.compared;

@@ -32,6 +32,9 @@ inline const DiskKindInfo* dumpDisk(const std::vector<const DiskKindInfo*>& kind
 [[nodiscard]] bool sameKnownDisk(const std::vector<std::string>& names,
                                  std::vector<D88Reader>& readers, int index, MergeRefusal& refusal);
 
+// Whether `agreement` compares enough sectors to tell two disks apart.
+bool comparedEnough(const Agreement& agreement);
+
 // False, with SectorsDisagree in `refusal` ("image 0 of b.d88 is not a dump
 // of the disk in a.d88: 3 of 40 sectors agree"), when a dump's good copies
 // of the merged image's records mostly differ from the first dump's.

@@ -30,6 +30,7 @@ struct Reply {
   Conversion conversion;
   std::string view;
   std::string number;
+  std::string plan;
   std::vector<Part> parts;
 
   void add(const char* field, const std::string& text) {
@@ -133,6 +134,16 @@ Reply* d88_merge(MergeRequest* request, const char* out, std::size_t outLength, 
   reply->add("merge", reply->number);
   addMergeWords(reply, language);
   if (reply->merge.written) reply->add("bytes", reply->merge.bytes);
+  return reply;
+}
+
+// What d88merge would do with the request's dumps, in the order loaded
+// (mergePlanJson); frees the request. Field: plan.
+Reply* d88_merge_plan(MergeRequest* request) {
+  auto* reply = new Reply;
+  reply->plan = mergePlanJson(request->dumps);
+  delete request;
+  reply->add("plan", reply->plan);
   return reply;
 }
 

@@ -1,6 +1,7 @@
 #include "web/page_api.h"
 
 #include <memory>
+#include <utility>
 
 #include "catalog/catalog.h"
 #include "catalog/system_words.h"
@@ -10,10 +11,12 @@
 #include "formats/disk_file.h"
 #include "formats/raw/raw_layout.h"
 #include "merge/dump_refusals.h"
+#include "merge/merge_plan.h"
 #include "merge/merge_run.h"
 #include "merge/merge_text.h"
 #include "report/build_report.h"
 #include "report/json_report.h"
+#include "report/json_writer.h"
 #include "report/text_report.h"
 #include "web/report_view.h"
 #include "web/view_json.h"
@@ -65,6 +68,9 @@ namespace {
 
 std::string asGiven(const std::string& path) { return path; }
 
+// The page's files have names alone, which tell them apart.
+bool sameName(const std::string& one, const std::string& other) { return one == other; }
+
 }  // namespace
 
 void renderMerge(MergeResult& run, Language language) {
@@ -86,10 +92,6 @@ MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Langua
     report.refusal = refusalOf(RefusalKind::CannotOpen, dumps[k].name);
     report.refusal.reason = files[k].failure;
   }
-  // The page's files have names alone, which tell them apart.
-  const SameFileTest sameName = [](const std::string& one, const std::string& other) {
-    return one == other;
-  };
   MergeResult run;
   const auto write = [&](const std::vector<unsigned char>& bytes) {
     run.bytes.insert(run.bytes.end(), bytes.begin(), bytes.end());
@@ -106,6 +108,45 @@ MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Langua
   run.written = !run.model.refused;
   renderMerge(run, language);
   return run;
+}
+
+std::string mergePlanJson(const std::vector<Dump>& dumps) {
+  std::vector<D88Reader> readers(dumps.size());
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < dumps.size(); ++k) {
+    names.push_back(dumps[k].name);
+    DiskFile file;
+    D88Reader reader;
+    openDiskBytes(dumps[k].data, dumps[k].size, dumps[k].name, reader, file);
+    if (file.failure.empty()) std::swap(readers[k], reader);
+  }
+  const MergePlan plan = planMerges(names, readers, sameName);
+  JsonWriter json;
+  const auto named = [&](const std::vector<std::size_t>& dumps, std::size_t count) {
+    json.beginArray();
+    for (std::size_t k = 0; k < count; ++k) json.value(names[dumps[k]]);
+    json.endArray();
+  };
+  json.beginObject().key("groups").beginArray();
+  for (const DumpGroup& group : plan.groups) {
+    json.beginObject().key("disk").value(group.disk->displayName).key("dumps");
+    named(group.dumps, group.dumps.size());
+    json.key("picked");
+    named(group.dumps, group.picked);
+    json.key("refusal");
+    if (group.refused) {
+      json.beginObject().key("kind").value(refusalKindName(group.refusal.kind));
+      json.key("dump").value(group.refusal.name).key("other").value(group.refusal.other);
+      json.endObject();
+    } else {
+      json.null();
+    }
+    json.endObject();
+  }
+  json.endArray().key("other");
+  named(plan.other, plan.other.size());
+  json.endObject();
+  return json.line();
 }
 
 Conversion convert(const Dump& dump, const std::string& out, const WriteOptions& write,

@@ -63,6 +63,14 @@ struct MergeResult {
 // `language`.
 MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Language language);
 
+// What d88merge would do with `dumps` (merge/merge_plan.h), as one JSON
+// object with its line feed: {"groups": [{"disk", "dumps", "picked",
+// "refusal"}], "other"}, the dumps by name, "picked" the first of "dumps"
+// that merge together in that order, and "refusal" canMerge's first of
+// all of "dumps" ({"kind", "dump", "other"}) or null. A dump that cannot be
+// opened is in no group.
+std::string mergePlanJson(const std::vector<Dump>& dumps);
+
 // The report and the error of `run`'s model again, in `language`: what a
 // language switch shows, with no second merge.
 void renderMerge(MergeResult& run, Language language);

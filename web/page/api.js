@@ -200,6 +200,15 @@ export async function keptMerge(files, { lang = 'en', keep = true } = {}) {
   return result;
 }
 
+// What d88merge would do with the dumps `files`, in load order: {groups:
+// [{disk, dumps, picked, refusal}], other}, the dumps by name; each group's
+// dumps in their default order, its first `picked` those merged together,
+// `refusal` d88merge's first refusal of all of them ({kind, dump, other})
+// or null; `other` the dumps of no one disk.
+export async function mergePlan(files) {
+  return run('mergePlan', { files: Array.from(files, checkFile) });
+}
+
 // {report, error, view} of kept merge `merge` in `lang`, rendered again
 // without merging again; null when the worker no longer holds it (it
 // started afresh).

@@ -1,6 +1,6 @@
 // The page: files in, a card per file, an overview and the merge groups; all
 // through window.d88cut.
-import { d88cut, forgetMerge, inspectMerged, keptMerge, mergedName, mergeWords } from './api.js';
+import { d88cut, forgetMerge, inspectMerged, keptMerge, mergedName, mergePlan, mergeWords } from './api.js';
 import { failedCard, fileCard, workingCard } from './card.js';
 import { framed, isOpen, setOpen } from './card_frame.js';
 import { mergingPanel } from './merging.js';
@@ -101,6 +101,8 @@ const merging = mergingPanel(document.getElementById('merging'), {
   },
   words: (merge) => mergeWords(merge, lang),
   letGo: (merge) => forgetMerge(merge),
+  plan: (files) => mergePlan(files),
+  regrouped: () => overview.update(),
   merged(file, slot, old) {
     const previous = old && loaded.find((entry) => entry.merged === old);
     if (previous) forget(previous);

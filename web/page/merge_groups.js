@@ -1,74 +1,33 @@
-// Which loaded files the merge panel offers together, and in what order.
-// d88merge mends one disk from dumps of it, so the panel groups the dumps
-// by the disk they hold; the one it holds most of is the best base.
-import { sameContents } from './names.js';
+// Which loaded files the merge panel offers together, and in what order, as
+// the module's plan of what d88merge would do with them (web/page_api.h's
+// mergePlanJson) says: the disk each dump is of, the dumps it takes together
+// and the default order. Nothing of it is decided here.
 
-// The disk the dump whose report `view` is would be merged as, as the module
-// decides it by d88merge's own rule (merge/same_disk): an image that is not
-// recognised is passed over. null for none.
-export function diskOf(view) {
-  return view.merge_disk ?? null;
+// The loaded files a plan is asked for: each entry ({name, bytes, merged,
+// cardId}, in load order) that is no merge's own result.
+export function planDumps(entries) {
+  return entries.filter((entry) => !entry.merged);
 }
 
-// The files d88cut would cut whole from every image of `view`, as the module
-// counts them.
-export function completeFiles(view) {
-  return view.images.reduce((count, image) => count + image.whole_files, 0);
+// The file set a plan answers for: the same entries under the same names.
+export function planKey(dumps) {
+  return JSON.stringify(dumps.map((entry) => [entry.cardId, entry.name]));
 }
 
-// `entries`: the loaded files in load order as {name, bytes, fingerprint,
-// view, merged}, with `fingerprint` names.js's hash of the bytes (or none),
-// `view` inspect's view of the file's report (null while it is not known)
-// and `merged` true for a merge's own result, which is no dump.
-// Returns {disks: [{disk, dumps, picked}], other}: a group per disk of which
-// two or more dumps are loaded, in the order their first dump was loaded;
-// and the names of the other D88 files, of no one disk, in load order.
-// A group's dumps that d88merge would take together are picked: those with
-// as many images as most of them (ties: as the first loaded), each with
-// bytes of its own. They come first, the most complete files first (ties in
-// load order), then the others in the same order.
-export function mergeGroups(entries) {
-  const byDisk = new Map();
-  const other = [];
-  entries.forEach((entry, order) => {
-    if (entry.merged || !entry.view || entry.view.images.length === 0) return;
-    const disk = diskOf(entry.view);
-    if (disk === null) {
-      other.push(entry.name);
-      return;
-    }
-    if (!byDisk.has(disk)) byDisk.set(disk, []);
-    byDisk.get(disk).push({ entry, complete: completeFiles(entry.view), order });
-  });
-  const disks = [];
-  for (const [disk, dumps] of byDisk) {
-    if (dumps.length < 2) continue;
-    const images = usualImageCount(dumps.map((dump) => dump.entry.view.images.length));
-    const kept = [];
-    for (const dump of dumps) {
-      dump.picked =
-        dump.entry.view.images.length === images && !kept.some((k) => sameContents(k.entry, dump.entry));
-      if (dump.picked) kept.push(dump);
-    }
-    dumps.sort((a, b) => b.picked - a.picked || b.complete - a.complete || a.order - b.order);
-    disks.push({
-      disk,
-      dumps: dumps.map((dump) => dump.entry.name),
-      picked: dumps.filter((dump) => dump.picked).map((dump) => dump.entry.name),
-    });
-  }
-  return { disks, other };
-}
-
-// The count most often seen in `counts`, ties going to the first seen.
-function usualImageCount(counts) {
-  let best = counts[0];
-  let bestSeen = 0;
-  for (const count of counts) {
-    const seen = counts.filter((c) => c === count).length;
-    if (seen > bestSeen) [best, bestSeen] = [count, seen];
-  }
-  return best;
+// The groups the panel shows: `plan`'s ({groups: [{disk, dumps, picked}],
+// other, cards: each dump's cardId by its name}), asked for these entries
+// or, while their own is on its way, for an earlier set of them (null for
+// none yet). Returns {disks: [{disk, dumps, picked}], other}. A dump no
+// longer loaded under its name is left out, and a group left with one dump
+// goes: a removed file is never offered.
+export function mergeGroups(entries, plan) {
+  if (!plan) return { disks: [], other: [] };
+  const loaded = new Set(planDumps(entries).filter((entry) => plan.cards[entry.name] === entry.cardId).map((entry) => entry.name));
+  const present = (names) => names.filter((name) => loaded.has(name));
+  const disks = plan.groups
+    .map(({ disk, dumps, picked }) => ({ disk, dumps: present(dumps), picked: present(picked) }))
+    .filter(({ dumps }) => dumps.length >= 2);
+  return { disks, other: present(plan.other) };
 }
 
 // The order of a group once the user has moved its dumps: theirs for the

@@ -2,7 +2,7 @@
 // the other D88 files; each group's picks and order (the first dump is the
 // base), d88merge's report or its error, and the merged file's card beside it.
 import { download, element } from './dom.js';
-import { mergeGroups, nextPicks } from './merge_groups.js';
+import { mergeGroups, nextPicks, planDumps, planKey } from './merge_groups.js';
 import { errorText, t, tn } from './words.js';
 
 const OTHER = 'other';
@@ -25,11 +25,18 @@ function reportText(lang, view, disk) {
 // returns its result (with the merge's view and the number the worker keeps
 // it under) and the merged file's name; `words(number)` renders a kept
 // merge again in the language now given, and `forget(number)` lets it go;
-// `merged(file, slot, old)` shows a merged file in `slot`, in place of the
-// group's last one, and announces it; `orphan(card)` takes the card of a
-// group that is gone.
-export function mergingPanel(section, { language, entries, merge, words, letGo, merged, orphan }) {
+// `plan(files)` asks what d88merge would do with the dumps `files`
+// (api.js's mergePlan), and `regrouped()` is told when its answer has drawn
+// the groups again; `merged(file, slot, old)` shows a merged file in
+// `slot`, in place of the group's last one, and announces it;
+// `orphan(card)` takes the card of a group that is gone.
+export function mergingPanel(section, { language, entries, merge, words, letGo, plan, regrouped, merged, orphan }) {
   const groups = new Map();  // key -> group state and its element
+  // The plans answered, by the file set asked (planKey), the last few kept,
+  // and the one answered last, which stands in while the next is asked.
+  const plans = new Map();
+  const asked = new Set();
+  let latest = null;
   const kept = new Set();  // every merged file shown, with its kept merge
 
   // The group's report or error, as the merge's words `run` give them.
@@ -170,10 +177,35 @@ export function mergingPanel(section, { language, entries, merge, words, letGo, 
     return names;
   }
 
+  // The plan of the dumps loaded now, asked once per file set; null while
+  // it is on its way. The panel is drawn again when it comes.
+  function currentPlan() {
+    const dumps = planDumps(entries());
+    const key = planKey(dumps);
+    if (plans.has(key) || asked.has(key) || dumps.length === 0) return plans.get(key) ?? null;
+    asked.add(key);
+    section.setAttribute('aria-busy', 'true');
+    plan(dumps.map(({ name, bytes }) => ({ name, bytes }))).then(
+      (answer) => {
+        answer.cards = Object.fromEntries(dumps.map((entry) => [entry.name, entry.cardId]));
+        plans.set(key, answer);
+        for (const old of plans.keys()) if (plans.size > 8) plans.delete(old);
+        latest = answer;
+      },
+      () => plans.set(key, null),  // the worker stopped: the groups stay as they were
+    ).finally(() => {
+      asked.delete(key);
+      if (asked.size === 0) section.removeAttribute('aria-busy');
+      update();
+      regrouped();
+    });
+    return null;
+  }
+
   // Keeps each group's picks and the order the user gave it; a group that
   // is gone hands its merged card to the cards.
   function update() {
-    const { disks, other } = mergeGroups(entries());
+    const { disks, other } = mergeGroups(entries(), currentPlan() ?? latest);
     const wanted = disks.map(({ disk, dumps, picked }) => ({ key: disk, dumps, picked }));
     if (other.length > 0) wanted.push({ key: OTHER, dumps: other, picked: [] });
     for (const [key, group] of groups)

@@ -109,6 +109,25 @@ const jobs = {
       for (const address of placed) module._free(address);
     }
   },
+  // What d88merge would do with `files` (web/page_api.h's mergePlanJson).
+  mergePlan(module, { files }) {
+    const placed = [];
+    try {
+      const request = module._d88_merge_request();
+      for (const file of files) {
+        const name = utf8.encode(file.name);
+        const nameAt = place(module, name);
+        placed.push(nameAt);
+        const bytesAt = place(module, file.bytes);
+        placed.push(bytesAt);
+        module._d88_merge_add(request, nameAt, name.length, bytesAt, file.bytes.length);
+      }
+      const { fields } = takeReply(module, module._d88_merge_plan(request));
+      return JSON.parse(text.decode(fields.plan[0]));
+    } finally {
+      for (const address of placed) module._free(address);
+    }
+  },
   // The words of a kept merge in `lang`, rendered again from the module's
   // model of it; null when the module no longer holds it.
   mergeWords(module, { merge, lang }) {

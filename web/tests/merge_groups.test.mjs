@@ -1,90 +1,51 @@
-// The merge panel's grouping, default order and default picks, on the
-// module's views of reports cut down to the fields the grouping reads.
+// The merge panel's groups as the module's plan gives them (what d88merge
+// decides of the dumps is tested with the plan, in merge_plan_test.cpp),
+// its default order and default picks kept across the user's changes.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { keptOrder, mergeGroups, nextPicks } from '../page/merge_groups.js';
+import { keptOrder, mergeGroups, nextPicks, planDumps, planKey } from '../page/merge_groups.js';
 
-// A view of images, each given as [disk or null, files cut whole, files
-// not]: the module counts a file complete with read errors among the latter.
-// Its merge_disk is the module's: the first disk recognised, none when two
-// images are different disks.
-const report = (...images) => {
-  const disks = [...new Set(images.map(([disk]) => disk).filter(Boolean))];
-  return {
-    merge_disk: disks.length === 1 ? disks[0] : null,
-    images: images.map(([disk, whole]) => ({ disk, whole_files: whole })),
-  };
-};
-let distinct = 0;
-// An entry whose bytes are its own unless `bytes` are given.
-const dump = (name, view, more = {}) => ({ name, view, bytes: Uint8Array.of(++distinct), ...more });
+let cards = 0;
+const entry = (name, more = {}) => ({ name, cardId: `card-${++cards}`, bytes: Uint8Array.of(cards), merged: null, ...more });
+// The module's answer for `entries`, as the panel keeps it.
+const planFor = (entries, groups, other) => ({
+  groups,
+  other,
+  cards: Object.fromEntries(entries.map((e) => [e.name, e.cardId])),
+});
 
-test('a folder of mixed dumps: a group per disk with two or more dumps, the most complete first', () => {
-  const entries = [
-    dump('a1.d88', report(['Disk A', 5, 2])),
-    dump('notes.txt', report()),
-    dump('b1.d88', report(['Disk B', 11, 1])),
-    dump('a2.d88', report(['Disk A', 4, 3])),
-    dump('a3.d88', report(['Disk A', 7, 0])),
-    dump('game.d88', report([null, 0, 0])),
-    dump('c1.d88', report(['Disk C', 1, 0])),
-    dump('b2.d88', report(['Disk B', 12, 0])),
-    dump('mixed.d88', report(['Disk A', 7, 0], [null, 0, 0])),
-    dump('two.d88', report(['Disk A', 7, 0], ['Disk B', 12, 0])),
-    dump('a1-merged.d88', report(['Disk A', 7, 0]), { merged: true }),
-    dump('later.d88', null),
-  ];
-  // mixed.d88's image that is not recognised is passed over, as d88merge
-  // passes it over: it is a dump of Disk A (of two images, so not picked).
-  assert.deepEqual(mergeGroups(entries), {
-    disks: [
-      { disk: 'Disk A', dumps: ['a3.d88', 'a1.d88', 'a2.d88', 'mixed.d88'], picked: ['a3.d88', 'a1.d88', 'a2.d88'] },
-      { disk: 'Disk B', dumps: ['b2.d88', 'b1.d88'], picked: ['b2.d88', 'b1.d88'] },
-    ],
-    other: ['game.d88', 'two.d88'],
+test("the groups are the plan's; a merge's own result is asked of no plan, and a set renamed is another set", () => {
+  const a1 = entry('a1.d88');
+  const a2 = entry('a2.d88');
+  const lost = entry('lost.d88');
+  const game = entry('game.d88');
+  const merged = entry('a1-merged.d88', { merged: {} });
+  const entries = [a1, a2, lost, game, merged];
+  assert.deepEqual(planDumps(entries), [a1, a2, lost, game], 'no merged file among the dumps');
+  const plan = planFor(planDumps(entries), [{ disk: 'Disk A', dumps: ['a2.d88', 'a1.d88', 'lost.d88'], picked: ['a2.d88', 'a1.d88'], refusal: null }], ['game.d88']);
+  assert.deepEqual(mergeGroups(entries, plan), {
+    disks: [{ disk: 'Disk A', dumps: ['a2.d88', 'a1.d88', 'lost.d88'], picked: ['a2.d88', 'a1.d88'] }],
+    other: ['game.d88'],
   });
+  assert.deepEqual(mergeGroups(entries, null), { disks: [], other: [] }, 'no plan yet: no groups');
+  const key = planKey(planDumps(entries));
+  assert.equal(planKey(planDumps([...entries, entry('b1.d88')])) === key, false, 'a file more');
+  assert.equal(planKey(planDumps([{ ...a1, name: 'dumps/a1.d88' }, a2, lost, game])) === key, false, 'a file renamed');
+  assert.equal(planKey(planDumps([a1, a2, lost, game])), key, 'the same files');
 });
 
-test('ties keep the load order; a dump of several images counts the files of all of them', () => {
-  const entries = [
-    dump('x.d88', report(['Disk B', 10, 2], ['Disk B', 12, 0])),
-    dump('y.d88', report(['Disk B', 12, 0], ['Disk B', 10, 2])),
-    dump('z.d88', report(['Disk B', 12, 0], ['Disk B', 12, 0])),
-    dump('w.d88', report(['Disk B', 11, 1], ['Disk B', 11, 1])),
-    dump('v.d88', report(['Disk B', 10, 0, 2], ['Disk B', 12, 0])),
-  ];
-  assert.deepEqual(mergeGroups(entries).disks[0].dumps, ['z.d88', 'x.d88', 'y.d88', 'w.d88', 'v.d88']);
-});
-
-test('the picks leave out what d88merge would refuse: other image counts and repeated bytes', () => {
-  const same = Uint8Array.of(7, 7);
+test("while a set's plan is on its way, the last plan stands in for the files still loaded under its names", () => {
+  const [a1, a2, a3, other] = ['a1.d88', 'a2.d88', 'a3.d88', 'x.d88'].map((name) => entry(name));
+  const plan = planFor([a1, a2, a3, other], [
+    { disk: 'Disk A', dumps: ['a3.d88', 'a1.d88', 'a2.d88'], picked: ['a3.d88', 'a1.d88'], refusal: null },
+    { disk: 'Disk B', dumps: ['b1.d88', 'b2.d88'], picked: ['b1.d88', 'b2.d88'], refusal: null },
+  ], ['x.d88']);
   const cases = [
-    {
-      what: 'a dump of two images beside dumps of one',
-      entries: [dump('twice.d88', report(['Disk A', 7, 0], ['Disk A', 7, 0])), dump('a1.d88', report(['Disk A', 5, 2])), dump('a2.d88', report(['Disk A', 4, 3]))],
-      dumps: ['a1.d88', 'a2.d88', 'twice.d88'],
-      picked: ['a1.d88', 'a2.d88'],
-    },
-    {
-      what: 'one dump each of one and of two images: the first loaded decides',
-      entries: [dump('a1.d88', report(['Disk A', 5, 2])), dump('twice.d88', report(['Disk A', 7, 0], ['Disk A', 7, 0]))],
-      dumps: ['a1.d88', 'twice.d88'],
-      picked: ['a1.d88'],
-    },
-    {
-      what: 'a copy of a dump under another name',
-      entries: [dump('a1.d88', report(['Disk A', 5, 2]), { bytes: same }), dump('a2.d88', report(['Disk A', 4, 3])), dump('copy.d88', report(['Disk A', 5, 2]), { bytes: same })],
-      dumps: ['a1.d88', 'a2.d88', 'copy.d88'],
-      picked: ['a1.d88', 'a2.d88'],
-    },
+    ['a dump removed', [a1, a2, other], [{ disk: 'Disk A', dumps: ['a1.d88', 'a2.d88'], picked: ['a1.d88'] }], ['x.d88']],
+    ['a group left with one dump goes', [a3, other], [], ['x.d88']],
+    ['a file loaded again under a removed one\'s name is not offered as it', [a1, entry('a3.d88'), a2], [{ disk: 'Disk A', dumps: ['a1.d88', 'a2.d88'], picked: ['a1.d88'] }], []],
   ];
-  for (const { what, entries, dumps, picked } of cases)
-    assert.deepEqual(mergeGroups(entries).disks, [{ disk: 'Disk A', dumps, picked }], what);
-});
-
-test('a lone dump of a disk is in no group, and a file without images is no D88 file', () => {
-  const entries = [dump('a1.d88', report(['Disk A', 5, 2])), dump('empty.d88', report())];
-  assert.deepEqual(mergeGroups(entries), { disks: [], other: [] });
+  for (const [what, entries, disks, others] of cases) assert.deepEqual(mergeGroups(entries, plan), { disks, other: others }, what);
 });
 
 test("the user's order stays, the group's new dumps follow in the default order", () => {

@@ -1190,17 +1190,31 @@ function unrecognised(bytes) {
   return image;
 }
 
-test("a dump one of whose images is not recognised is in its disk's group, as d88merge passes such an image over", async () => {
-  const tab = await openPage({ width: 1280, height: 900 });
+test("a dump with an image that is not recognised is in its disk's group, and one with none recognised in the group its sectors agree with", async (t) => {
   const folder = mkdtempSync(join(work, 'mixed-'));
   const a2 = readFileSync(join(inputs, 'a2.d88'));
   writeFileSync(join(folder, 'mixed.d88'), Buffer.concat([unrecognised(a2), a2]));
-  await (await tab.$('input[type=file]')).uploadFile(join(inputs, 'a1.d88'), join(folder, 'mixed.d88'));
-  for (const name of ['a1.d88', 'mixed.d88']) await tab.waitForSelector(`[data-file="${name}"] [data-action="text"]`);
-  assert.deepEqual(await groupDumps('Disk A', tab), [['a1.d88', true], ['mixed.d88', false]],
-    'mixed.d88 (an image that is none of the four, then Disk A) is a dump of Disk A; of two images, it is not picked');
-  assert.equal(await tab.$(group('other')), null, 'and not among the other files');
-  await tab.close();
+  writeFileSync(join(folder, 'lost.d88'), unrecognised(a2));
+  writeFileSync(join(folder, 'a1.d88'), readFileSync(join(inputs, 'a1.d88')));
+  const cases = [
+    // An image that is none of the four, then Disk A: of two images, it is not picked.
+    ['mixed.d88', [['a1.d88', true], ['mixed.d88', false]], false],
+    // Disk A's sectors, its identification byte none of the four's: no file to cut, last.
+    ['lost.d88', [['a1.d88', true], ['lost.d88', true]], true],
+  ];
+  for (const [name, dumps, takes] of cases)
+    await t.test(name, async () => {
+      const tab = await openPage({ width: 1280, height: 900 });
+      await (await tab.$('input[type=file]')).uploadFile(join(folder, 'a1.d88'), join(folder, name));
+      for (const file of ['a1.d88', name]) await tab.waitForSelector(`[data-file="${file}"] [data-action="text"]`);
+      await tab.waitForSelector(`${group('Disk A')} [data-dump="${name}"]`);
+      assert.deepEqual(await groupDumps('Disk A', tab), dumps, `${name} is a dump of Disk A`);
+      assert.equal(await tab.$(group('other')), null, 'and not among the other files');
+      const out = join(work, `${name}-merged.d88`);
+      native('d88merge', ['-o', out, 'a1.d88', name], folder);
+      assert.equal(existsSync(out), takes, `d88merge ${takes ? 'takes' : 'refuses'} a1.d88 and ${name} together`);
+      await tab.close();
+    });
 });
 
 test('a map cell states the record a read meets: past a record of sector count 0 it says no sector and lists no record', async () => {
@@ -1451,14 +1465,16 @@ test('a dump cut short and the bytes after the last image show in the overview, 
   writeFileSync(join(folder, 'long.d88'), Buffer.concat([b1, Buffer.from('more bytes')]));
   await (await tab.$('#files')).uploadFile(join(folder, 'short.d88'), join(folder, 'long.d88'));
   await tab.waitForFunction(() => document.querySelectorAll('[data-file] [data-action="text"]').length === 2);
+  // Both are dumps of Disk B: the overview says their group can mend them.
+  assert.deepEqual(await groupDumps('Disk B', tab), [['short.d88', true], ['long.d88', false]]);
   const rows = await tab.$$eval('[data-overview] tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join(' | ')));
   const text = native('d88info', ['short.d88', 'long.d88'], folder).stdout.toString();
   const [, got, of] = /only (\d+) of its (\d+) bytes in the file/.exec(text);
   assert.deepEqual(rows, [
     'short.d88 | 0 | Disk B | 12 of 12 files complete | whole',
-    `short.d88 | 1 | Disk B; cut short: ${got} of its ${of} bytes in the file | ${/image 1: Disk B: (.*)/.exec(briefLines(['short.d88'], folder)[1])[1]} | needs mending`,
+    `short.d88 | 1 | Disk B; cut short: ${got} of its ${of} bytes in the file | ${/image 1: Disk B: (.*)/.exec(briefLines(['short.d88'], folder)[1])[1]} | needs mending: its merge group can mend it`,
     'long.d88 | 0 | Disk B | 12 of 12 files complete | whole',
-    `long.d88 |  | ${/^trailing: .*$/m.exec(text)[0]} |  | needs mending`,
+    `long.d88 |  | ${/^trailing: .*$/m.exec(text)[0]} |  | needs mending: its merge group can mend it`,
   ]);
   assert.equal(await tab.$$eval('.overview-key li', (items) => items.length), 4, 'a key to the four colours');
 });
