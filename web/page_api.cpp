@@ -112,13 +112,14 @@ MergeResult merge(const std::vector<Dump>& dumps, const std::string& out, Langua
 
 std::string mergePlanJson(const std::vector<Dump>& dumps) {
   std::vector<D88Reader> readers(dumps.size());
+  std::vector<DiskFile> files(dumps.size());  // what a dump of another format reads as
   std::vector<std::string> names;
+  names.reserve(dumps.size());
   for (std::size_t k = 0; k < dumps.size(); ++k) {
     names.push_back(dumps[k].name);
-    DiskFile file;
     D88Reader reader;
-    openDiskBytes(dumps[k].data, dumps[k].size, dumps[k].name, reader, file);
-    if (file.failure.empty()) std::swap(readers[k], reader);
+    openDiskBytes(dumps[k].data, dumps[k].size, dumps[k].name, reader, files[k]);
+    if (files[k].failure.empty()) std::swap(readers[k], reader);
   }
   const MergePlan plan = planMerges(names, readers, sameName);
   JsonWriter json;

@@ -203,6 +203,43 @@ TEST_F(PageApi, MergeIsWhatD88mergePrintsAndWrites) {
   }
 }
 
+// The merge groups' answer for every fixture at once: each group's picked
+// dumps d88merge takes together, and all of them in the group's order it
+// refuses as the answer says.
+TEST_F(PageApi, MergePlanIsWhatD88mergeWouldDo) {
+  std::vector<Dump> dumps;
+  dumps.reserve(files_.size());
+  for (const Fixture& fixture : files_)
+    dumps.push_back({fixture.name, fixture.bytes.data(), fixture.bytes.size()});
+  // bad.imd cannot be read, notes.txt and empty.d88 hold no images: in no
+  // group; four.d88 is of four disks and other.d88 of none, its sectors no
+  // group's. b.2d reads as b.d88's bytes.
+  EXPECT_EQ(mergePlanJson(dumps),
+            R"({"groups":[)"
+            R"({"disk":"Disk A","dumps":["a1.imd","a1.d88","a2.d88","same.d88"],)"
+            R"("picked":["a1.imd","a1.d88","a2.d88"],)"
+            R"("refusal":{"kind":"same_bytes","dump":"same.d88","other":"a1.d88"}},)"
+            R"({"disk":"Disk B","dumps":["b.2d","b.d88"],"picked":["b.2d"],)"
+            R"("refusal":{"kind":"same_bytes","dump":"b.d88","other":"b.2d"}}],)"
+            R"("other":["four.d88","other.d88"]})"
+            "\n");
+  const struct {
+    std::vector<std::string> dumps;
+    const char* refusal;  // of d88merge --json, or nullptr
+  } runs[] = {
+      {{"a1.imd", "a1.d88", "a2.d88"}, nullptr},
+      {{"a1.imd", "a1.d88", "a2.d88", "same.d88"}, R"({"error":{"kind":"same_bytes")"},
+      {{"b.2d", "b.d88"}, R"({"error":{"kind":"same_bytes")"},
+  };
+  for (const auto& run : runs) {
+    std::vector<std::string> args = {"--json", "-o", dir_.file("planned.d88")};
+    for (const std::string& name : run.dumps) args.push_back(dir_.file(name));
+    const RunResult merged = runD88merge(args, dir_.path());
+    SCOPED_TRACE(merged.out);
+    EXPECT_EQ(merged.out.rfind(run.refusal != nullptr ? run.refusal : R"({"dumps")", 0), 0U);
+  }
+}
+
 // An IMD file past its first line, which dates it.
 Bytes undated(const Bytes& imd) {
   const auto end = std::find(imd.begin(), imd.end(), '\n');
