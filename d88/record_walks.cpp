@@ -170,6 +170,15 @@ void RecordWalks::append(const PositionedFile& file, std::size_t id, const unsig
   segment.next = position + SECTOR_HEADER_SIZE + dataSize;
 }
 
+// Records that earlier searches read are indexed once there are many, again
+// when they have doubled or the walk has reached its end, so that the
+// indexes cost the records' number a few times over.
+void RecordWalks::indexWhenDue(Segment& segment) {
+  const std::size_t unindexed = segment.records.size() - segment.index.length;
+  if (unindexed >= LINEAR_STEPS && (unindexed >= segment.index.length || segment.end != End::Open))
+    buildIndex(segment);
+}
+
 void RecordWalks::buildIndex(Segment& segment) {
   Index index;
   index.length = segment.records.size();
@@ -255,10 +264,7 @@ std::uint64_t RecordWalks::walkLength(PositionedFile& file, std::uint64_t start)
   for (;;) {
     Segment& segment = segments_[at.segment];
     // Indexed as find indexes, so that a long chain is counted by its ends.
-    const std::size_t unindexed = segment.records.size() - segment.index.length;
-    if (unindexed >= LINEAR_STEPS &&
-        (unindexed >= segment.index.length || segment.end != End::Open))
-      buildIndex(segment);
+    indexWhenDue(segment);
     if (at.place < segment.index.length) {
       std::size_t end = NONE;
       bool before = false;
@@ -301,13 +307,7 @@ void RecordWalks::find(PositionedFile& file, std::uint64_t start, const std::uin
     for (std::size_t k = 0; k < count && missing; ++k)
       missing = found[k].found || knownMissing(segment, keys[k], at.place, segment.records.size());
     if (missing) return;
-    // Records that earlier searches read are indexed once there are many,
-    // again when they have doubled or the walk has reached its end, so that
-    // the indexes cost the records' number a few times over.
-    const std::size_t unindexed = segment.records.size() - segment.index.length;
-    if (unindexed >= LINEAR_STEPS &&
-        (unindexed >= segment.index.length || segment.end != End::Open))
-      buildIndex(segment);
+    indexWhenDue(segment);
     if (at.place < segment.index.length) {
       std::size_t end = NONE;
       bool before = false;

@@ -112,6 +112,7 @@ class RecordWalks {
   bool extend(PositionedFile& file, std::size_t id);
   void append(const PositionedFile& file, std::size_t id, const unsigned char* header,
               std::uint64_t position);
+  static void indexWhenDue(Segment& segment);
   static void buildIndex(Segment& segment);
   static void buildKeyIndex(Segment& segment);
   // Whether an earlier search found no `key` at the places [from, upTo).

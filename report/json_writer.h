@@ -33,6 +33,8 @@ class JsonWriter {
   JsonWriter& value(std::uint32_t number) { return value(static_cast<std::uint64_t>(number)); }
   JsonWriter& value(bool truth);
   JsonWriter& null();
+  // `text`, or null where it is empty.
+  JsonWriter& textOrNull(const std::string& text) { return text.empty() ? null() : value(text); }
 
   void reserve(std::size_t bytes) { text_.reserve(bytes); }
   // The text written, handed over with a line feed after it.

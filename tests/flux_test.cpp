@@ -17,6 +17,7 @@
 #include "formats/flux/flux_track.h"
 #include "formats/flux/pll.h"
 #include "formats/sector_disk.h"
+#include "track_records.h"
 
 namespace {
 
@@ -28,17 +29,6 @@ std::vector<StoredSector> standardTrack(int track, int count, int n, int density
     records.push_back(makeRecord(track / 2, track % 2, r, n, count, {density, 0, STATUS_NORMAL},
                                  d88test::sectorPattern(track, r, 3, 128 << n)));
   return records;
-}
-
-void expectRecords(const std::vector<StoredSector>& got, const std::vector<StoredSector>& want,
-                   const std::string& name) {
-  ASSERT_EQ(got.size(), want.size()) << name;
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(Bytes(got[i].header, got[i].header + SECTOR_HEADER_SIZE),
-              Bytes(want[i].header, want[i].header + SECTOR_HEADER_SIZE))
-        << name << " record " << i;
-    EXPECT_EQ(got[i].data, want[i].data) << name << " record " << i;
-  }
 }
 
 // 2D at 300 rpm: 250 kbit/s, 2 us cells, 100,000 of them. The same disk in a
@@ -93,7 +83,7 @@ TEST(Pll, HoldsSpeedAndJitterAtTheirLimits) {
                              written.begin() + static_cast<std::ptrdiff_t>(last),
                              read.begin() + static_cast<std::ptrdiff_t>(first)))
           << name;
-      expectRecords(toRecords(decodeTrack(read)), kind.records, name);
+      d88test::expectSameRecords(toRecords(decodeTrack(read)), kind.records, name);
     }
 }
 
@@ -106,7 +96,7 @@ TEST(FluxTrack, FindsEachTracksBitRateAndEncoding) {
     EXPECT_DOUBLE_EQ(track.cellNs, kind.cellNs) << kind.name;
     ASSERT_EQ(track.revolutions.size(), 2u) << kind.name;
     for (const std::vector<DecodedSector>& revolution : track.revolutions)
-      expectRecords(toRecords(revolution), kind.records, kind.name);
+      d88test::expectSameRecords(toRecords(revolution), kind.records, kind.name);
   }
   // Flux of no track at any rate: nothing found, and every revolution kept.
   const std::vector<std::vector<std::uint32_t>> noise = {std::vector<std::uint32_t>(30000, 2900),

@@ -18,6 +18,7 @@
 #include "formats/scp/scp_reader.h"
 #include "formats/sector_disk.h"
 #include "tool_runner.h"
+#include "track_records.h"
 
 namespace {
 
@@ -45,17 +46,6 @@ Cells trackCells(const std::vector<StoredSector>& records) {
   std::string reason;
   EXPECT_TRUE(encodeTrack(records, {CELLS_2D}, cells, reason)) << reason;
   return cells;
-}
-
-void expectRecords(const std::vector<StoredSector>& got, const std::vector<StoredSector>& want,
-                   const std::string& name) {
-  ASSERT_EQ(got.size(), want.size()) << name;
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(Bytes(got[i].header, got[i].header + SECTOR_HEADER_SIZE),
-              Bytes(want[i].header, want[i].header + SECTOR_HEADER_SIZE))
-        << name << " record " << i;
-    EXPECT_EQ(got[i].data, want[i].data) << name << " record " << i;
-  }
 }
 
 // Three revolutions of every track of `cylinders` x 2, each spun and
@@ -101,9 +91,10 @@ TEST(Scp, ReadsEveryTrackOfTheDisk) {
     EXPECT_TRUE(voted.empty());
     ASSERT_EQ(disk.tracks.size(), 4u) << c.name;
     for (int track = 0; track < 4; ++track)
-      expectRecords(disk.tracks[static_cast<std::size_t>(track)],
-                    trackRecords(cylinderOf(track), headOf(track), 16, cylinderOf(track)),
-                    c.name + std::string(" track ") + std::to_string(track));
+      d88test::expectSameRecords(
+          disk.tracks[static_cast<std::size_t>(track)],
+          trackRecords(cylinderOf(track), headOf(track), 16, cylinderOf(track)),
+          c.name + std::string(" track ") + std::to_string(track));
   }
 }
 
@@ -197,7 +188,7 @@ TEST(Scp, ReadsA96TpiDumpOfA48TpiDiskAsTheDisk) {
     ASSERT_EQ(disk.tracks.size(), c.disk.size() * HEADS) << c.name;
     for (std::size_t track = 0; track < disk.tracks.size(); ++track) {
       const int id = c.disk[track / HEADS];
-      expectRecords(
+      d88test::expectSameRecords(
           disk.tracks[track],
           trackRecords(static_cast<int>(track / HEADS), static_cast<int>(track % 2), 4, id),
           c.name);

@@ -103,14 +103,6 @@ MergeImageView imageView(const MergedImage& image, const Names& names, Language 
   return view;
 }
 
-void textOrNull(JsonWriter& json, const char* key, const std::string& text) {
-  json.key(key);
-  if (text.empty())
-    json.null();
-  else
-    json.value(text);
-}
-
 void writeImage(JsonWriter& json, const MergeImageView& image) {
   json.beginObject().key("index").value(image.index).key("summary").beginArray();
   for (const SummaryPart& part : image.summary) {
@@ -154,11 +146,11 @@ MergeView mergeView(const MergeReport& report, Language language) {
 std::string mergeViewJson(const MergeView& view) {
   JsonWriter json;
   json.beginObject().key("status").value(view.status);
-  textOrNull(json, "error", view.error);
+  json.key("error").textOrNull(view.error);
   json.key("images").beginArray();
   for (const MergeImageView& image : view.images) writeImage(json, image);
   json.endArray();
-  textOrNull(json, "wrote", view.wrote);
+  json.key("wrote").textOrNull(view.wrote);
   json.key("key").beginArray();
   for (const SettledKey& entry : view.key)
     json.beginObject()

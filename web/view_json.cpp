@@ -30,14 +30,6 @@ const char* sectorName(SectorState state) {
   }
 }
 
-void textOrNull(JsonWriter& json, const char* key, const std::string& text) {
-  json.key(key);
-  if (text.empty())
-    json.null();
-  else
-    json.value(text);
-}
-
 void writeCell(JsonWriter& json, const CellView& cell, bool details) {
   json.beginObject();
   json.key("mark").value(std::string(1, cell.mark));
@@ -90,8 +82,8 @@ void writeImage(JsonWriter& json, const ImageView& image) {
   json.key("counts").value(image.counts);
   json.key("whole_files").value(image.wholeFiles);
   json.key("tracks").value(image.tracks);
-  textOrNull(json, "disk", image.disk != nullptr ? image.disk : "");
-  textOrNull(json, "cut_short", image.cutShort);
+  json.key("disk").textOrNull(image.disk != nullptr ? image.disk : "");
+  json.key("cut_short").textOrNull(image.cutShort);
   json.key("tone").value(toneName(image.tone));
   json.key("files").beginArray();
   for (const FileView& file : image.files)
@@ -121,8 +113,8 @@ std::string viewJson(const ReportView& view) {
   json.beginObject();
   json.key("summary").value(view.summary);
   json.key("tone").value(toneName(view.tone));
-  textOrNull(json, "nothing_to_cut", view.nothingToCut);
-  textOrNull(json, "trailing", view.trailing);
+  json.key("nothing_to_cut").textOrNull(view.nothingToCut);
+  json.key("trailing").textOrNull(view.trailing);
   json.key("merge_disk");
   if (view.mergeDisk == nullptr)
     json.null();

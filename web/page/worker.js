@@ -19,6 +19,21 @@ function place(module, bytes) {
   return address;
 }
 
+// A merge request of the module holding `files`; each dump's name and bytes
+// go into `placed`, to stay placed until the request has run.
+function mergeRequest(module, files, placed) {
+  const request = module._d88_merge_request();
+  for (const file of files) {
+    const name = utf8.encode(file.name);
+    const nameAt = place(module, name);
+    placed.push(nameAt);
+    const bytesAt = place(module, file.bytes);
+    placed.push(bytesAt);
+    module._d88_merge_add(request, nameAt, name.length, bytesAt, file.bytes.length);
+  }
+  return request;
+}
+
 const utf8 = new TextEncoder();
 const text = new TextDecoder();
 
@@ -86,16 +101,7 @@ const jobs = {
   merge(module, { files, out, lang, keep }) {
     const placed = [];
     try {
-      // Each dump's name and bytes stay placed until the merge has run.
-      const request = module._d88_merge_request();
-      for (const file of files) {
-        const name = utf8.encode(file.name);
-        const nameAt = place(module, name);
-        placed.push(nameAt);
-        const bytesAt = place(module, file.bytes);
-        placed.push(bytesAt);
-        module._d88_merge_add(request, nameAt, name.length, bytesAt, file.bytes.length);
-      }
+      const request = mergeRequest(module, files, placed);
       const outName = utf8.encode(out);
       const outAt = place(module, outName);
       placed.push(outAt);
@@ -113,15 +119,7 @@ const jobs = {
   mergePlan(module, { files }) {
     const placed = [];
     try {
-      const request = module._d88_merge_request();
-      for (const file of files) {
-        const name = utf8.encode(file.name);
-        const nameAt = place(module, name);
-        placed.push(nameAt);
-        const bytesAt = place(module, file.bytes);
-        placed.push(bytesAt);
-        module._d88_merge_add(request, nameAt, name.length, bytesAt, file.bytes.length);
-      }
+      const request = mergeRequest(module, files, placed);
       const { fields } = takeReply(module, module._d88_merge_plan(request));
       return JSON.parse(text.decode(fields.plan[0]));
     } finally {
